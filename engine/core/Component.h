@@ -1,0 +1,89 @@
+// Component: behaviour attached to a scene object. The runtime calls the hooks below in the
+// order documented in engine/core/README.md; a component overrides only what it needs.
+// Timed routines and delayed calls started here belong to this component and stop, without
+// running further, when it is destroyed or its object is deactivated.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;   // engine/physics
+struct Collision; // engine/physics
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and its object active in the hierarchy: the state in which hooks run.
+    bool isActiveAndEnabled() const;
+
+    // --- lifecycle hooks -------------------------------------------------------------------
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // paused = true when the application goes to the background, false when it comes back.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // --- timed routines --------------------------------------------------------------------
+    // Runs the routine at once up to its first wait. Returns an empty handle if the object is
+    // inactive (a routine cannot start there) or the routine finished without waiting.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    // Stops every routine of this component; delayed calls (Invoke) are not affected.
+    void StopAllCoroutines();
+
+    // --- delayed calls by name -------------------------------------------------------------
+    // A subclass registers the operations it wants callable by name, then Invoke(name, delay)
+    // calls it once after `delay` seconds of scaled time.
+    void RegisterInvokable(const std::string& name, std::function<void()> action);
+    void Invoke(const std::string& name, float delay);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+    // Typed lookups on the same object, for convenience.
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet balanced it
+    std::unordered_map<std::string, std::function<void()>> invokables_;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}

@@ -1,0 +1,36 @@
+// Logical input as game code reads it: keys held or pressed this frame, named axes such as
+// "Horizontal", and the device acceleration used for tilt steering. Devices (keyboard, gamepad,
+// on-screen joystick, the test driver) feed it; each axis sums its named sources, limited to -1..1.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class KeyCode { Escape, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return, F11, Count };
+
+class Input {
+public:
+    static bool GetKey(KeyCode key);      // held down this frame
+    static bool GetKeyDown(KeyCode key);  // went down this frame
+    static bool GetKeyUp(KeyCode key);    // went up this frame
+    static float GetAxis(std::string_view axis);
+    static glm::vec3 acceleration();
+
+    static void SetKey(KeyCode key, bool down);
+    static void SetAxisSource(std::string_view axis, std::string_view source, float value);
+    static void SetAcceleration(const glm::vec3& value);
+    static bool KeyFromName(std::string_view name, KeyCode& out);
+
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool value);
+
+    // Called by the runtime after every frame: clears the went-down / went-up edges.
+    static void EndFrame();
+    static void Reset();
+};
+
+}  // namespace engine

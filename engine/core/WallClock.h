@@ -1,0 +1,33 @@
+// The local wall clock, behind one injectable source. The game reads local time only here.
+// A fake clock starts at a given local date and time and advances with the game's unscaled time,
+// so daily-reward and install-day logic can be tested; a test can also jump it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class WallClock {
+public:
+    // Seconds since 1970-01-01 00:00 UTC.
+    static std::int64_t NowUtcSeconds();
+    // Local seconds since 1970-01-01 00:00 local time: UTC plus the zone offset in force now.
+    static std::int64_t NowLocalSeconds();
+
+    // Fakes the clock: `local` is "YYYY-MM-DD HH:MM:SS" in the process's time zone (TZ honoured).
+    // From then on the clock advances with the runtime's unscaled time.
+    static void Fake(std::int64_t utcSeconds);
+    static void UseSystem();
+    static bool IsFake();
+
+    // Parses "YYYY-MM-DD HH:MM:SS" as local time; nothing on a malformed or impossible date.
+    static std::optional<std::int64_t> ParseLocal(std::string_view text);
+    static std::string FormatLocal(std::int64_t utcSeconds);
+    static std::int64_t LocalOffsetAt(std::int64_t utcSeconds);
+};
+
+}  // namespace engine
