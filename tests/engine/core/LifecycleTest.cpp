@@ -1,0 +1,153 @@
+// The component lifecycle contract: hook order, deferred destroy, weak references.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string n) : name(std::move(n)) {}
+    std::string name;
+    void Awake() override { g_calls.push_back(name + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(name + ".OnEnable"); }
+    void Start() override { g_calls.push_back(name + ".Start"); }
+    void Update() override { g_calls.push_back(name + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(name + ".LateUpdate"); }
+    void FixedUpdate() override { g_calls.push_back(name + ".FixedUpdate"); }
+    void OnDisable() override { g_calls.push_back(name + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(name + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { g_calls.push_back(name + (p ? ".Pause" : ".Resume")); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Runtime rt;
+};
+
+TEST_F(LifecycleTest, HooksRunInTheStandardOrderAcrossFrames) {
+    auto* go = GameObject::Create("A");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    rt.Frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    g_calls.clear();
+    GameObject::Destroy(go);
+    EXPECT_TRUE(g_calls.empty()) << "destroy must wait for the end of the frame";
+    rt.Frame(0.01f);  // a doomed object gets no more frame hooks, only its farewell
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilFirstActivation) {
+    auto* go = GameObject::Create("A", nullptr, false);
+    auto& r = go->AddComponent<Recorder>("a");
+    r.name = "filled";  // a builder fills fields before any hook runs
+    rt.Frame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"filled.Awake", "filled.OnEnable"}));
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls.front(), "filled.Start");
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndReactivationDoesNotAwakeTwice) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", &parent->transform());
+    parent->AddComponent<Recorder>("p");
+    child->AddComponent<Recorder>("c");
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    g_calls.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectAndComponentReferencesReadAbsent) {
+    auto* go = GameObject::Create("A");
+    auto* child = GameObject::Create("B", &go->transform());
+    Ref<Recorder> comp = &child->AddComponent<Recorder>("b");
+    Ref<GameObject> obj = go;
+    Ref<Transform> childTransform = &child->transform();
+    GameObject::Destroy(go);
+    EXPECT_TRUE(comp) << "memory stays valid until the end of the frame";
+    EXPECT_EQ(GameObject::Find("A/B"), nullptr) << "lookups skip doomed objects at once";
+    rt.Frame(0.01f);
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_FALSE(childTransform);
+    EXPECT_THROW(comp->name.size(), MissingReferenceError);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+    auto* go = GameObject::Create("A");
+    auto& a = go->AddComponent<Recorder>("a");
+    go->AddComponent<Recorder>("b");
+    GameObject::Destroy(a);
+    rt.Frame(0.01f);
+    ASSERT_EQ(go->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(go->GetComponent<Recorder>()->name, "b");
+}
+
+TEST_F(LifecycleTest, DisabledComponentsGetNoUpdatesButKeepTheirObject) {
+    auto* go = GameObject::Create("A");
+    auto& r = go->AddComponent<Recorder>("a");
+    rt.Frame(0.01f);
+    g_calls.clear();
+    r.SetEnabled(false);
+    rt.Frame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, PauseNoticesReachActiveComponentsOnly) {
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    GameObject::Create("B", nullptr, false)->AddComponent<Recorder>("b");
+    rt.Frame(0.01f);
+    g_calls.clear();
+    rt.SendApplicationPause(true);
+    rt.SendApplicationPause(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::Create("T")->AddComponent<Thrower>();
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    g_calls.clear();
+    rt.Frame(0.01f);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a.Update"), g_calls.end());
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    auto fixedCount = [] { return std::count(g_calls.begin(), g_calls.end(), "a.FixedUpdate"); };
+    rt.RunFrames(50, 1.0f / 50.0f);
+    EXPECT_EQ(fixedCount(), 50);
+    g_calls.clear();
+    Time::SetTimeScale(0.0f);
+    rt.RunFrames(50, 1.0f / 50.0f);
+    EXPECT_EQ(fixedCount(), 0);
+    g_calls.clear();
+    Time::SetTimeScale(0.5f);
+    rt.RunFrames(50, 1.0f / 50.0f);
+    EXPECT_EQ(fixedCount(), 25);
+}
+
+}  // namespace
