@@ -1,0 +1,33 @@
+// Owner of the player record for the whole run. The record is read once during boot and written
+// back under "PLAYER_DATA" at the end of the boot, on every background and foreground notice and
+// at quit — never before it was loaded, so a stored record is never replaced by an empty one.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/PlayerData.h"
+
+#include <memory>
+#include <string>
+
+namespace starlap {
+
+class DataManager : public engine::Component {
+public:
+    static inline engine::Ref<DataManager> ins;
+    static constexpr const char* PLAYER_DATA = "PLAYER_DATA";
+    // Where an unreadable stored record is kept instead of being thrown away.
+    static constexpr const char* PLAYER_DATA_UNREADABLE = "PLAYER_DATA_UNREADABLE";
+
+    bool isLoaded = false;
+    std::unique_ptr<PlayerData> playerData;  // absent until LoadData runs
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void LoadData();
+    void SaveData();
+};
+
+}  // namespace starlap

@@ -1,0 +1,64 @@
+// The player's whole progress and settings: one plain record, stored as compact JSON whose keys
+// are the field names in declaration order. Fields are public; the game changes them in place.
+#pragma once
+
+#include "engine/core/Json.h"
+#include "game/core/ColorStatus.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace starlap {
+
+struct PlayerData {
+    static constexpr int kCarCount = 5;
+    static constexpr int kDefaultCarColor = 6;
+
+    bool isNew = true;
+    bool isMusic = true;
+    bool isSound = true;
+    bool isVibrate = true;
+    bool isNoAds = false;
+    int starRate = -1;
+    float volume = 1.0f;
+    int gold = 0;
+    int cup = 0;
+    int level = 0;      // zero-based index of the level the next game loads
+    int maxLevel = 0;   // highest unlocked level == levels completed
+    int idSkin = 0;     // car being driven, 0..4
+    std::vector<int> colorCar = std::vector<int>(kCarCount, kDefaultCarColor);
+    std::vector<bool> carStatus = {true, false, false, false, false};
+    int quality = 2;
+    int steeringControll = 0;  // 0..3 on-screen layouts, 20 or more tilt steering
+    std::vector<ColorStatus> carColorStatus = std::vector<ColorStatus>(kCarCount);
+    int adsWatchedToBuyCar = 0;
+    int dayEarnDailyReward = 0;
+    bool x3RewardToday = false;
+    bool getRewardToday = false;
+    int timeGetReward = 0;
+    std::vector<float> yourTime;   // best time per completed level
+    std::vector<int> levelStars;   // stars per completed level
+    std::string timeInstall;
+    int timeLastOpen = 0;
+    int timeInstallforFirebase = 0;
+    int daysPlayed = 0;
+    int sessionCount = 0;
+    int playTime = 0;
+    int playTime_Session = 0;
+    int dieCount_levelCur = 0;
+    int firstDayLevelPlayed = 0;
+
+    engine::Json ToJson() const;
+    std::string ToJsonText() const;
+    // Fields missing from the text keep their new-record values; unknown keys are ignored;
+    // lists take the length found. Returns nothing when the text is not a JSON object.
+    static std::optional<PlayerData> FromJsonText(const std::string& text);
+
+    // Mends lists that other code indexes without checking (one entry per car, twelve colour
+    // flags, a time and a star count for every completed level), keeping every stored value.
+    // Returns a description of what was mended, empty when nothing was.
+    std::string RestoreInvariants();
+};
+
+}  // namespace starlap
