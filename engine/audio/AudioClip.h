@@ -1,0 +1,49 @@
+// AudioClip: a decoded sound, kept in memory as 16-bit PCM (mono or stereo). Clips come from
+// files under the asset root, named by resource path ("sounds/ui_click" finds
+// assets/sounds/ui_click.ogg, .wav or .flac), and are cached: every source playing a clip
+// shares one copy. A path that cannot be loaded yields no clip, which plays nothing; it is
+// reported once per path, not on every play.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+class AudioClip {
+public:
+    // Cached by asset root and path; null (with one warning per path) when missing or unreadable.
+    static AudioClipPtr Load(const std::string& resourcePath);
+    // Decodes one file, uncached; null with `error` filled when it cannot be used.
+    static AudioClipPtr Decode(const std::filesystem::path& file, std::string name, std::string& error);
+    // A clip made in code (tests, generated tones). Null when the layout makes no sense.
+    static AudioClipPtr FromSamples(std::string name, std::vector<std::int16_t> interleaved, int channels,
+                                    int sampleRate);
+    // Forgets every cached clip and every missing path (so a missing path warns again).
+    static void ClearCache();
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // Seconds at pitch 1.
+    double length() const { return static_cast<double>(frames()) / frequency_; }
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+
+private:
+    AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+
+    std::string name_;
+    std::vector<std::int16_t> samples_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/audio/AudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+namespace engine {
+
+namespace {
+
+// Sounds are heard as 2D: no distance attenuation, whatever the listener does.
+void SetUpContext() {
+    alDistanceModel(AL_NONE);
+    alListenerf(AL_GAIN, 1.0f);
+}
+
+}  // namespace
+
+AudioDevice::AudioDevice(ALCdevice* device, ALCcontext* context, AudioOutput output, int rate)
+    : device_(device), context_(context), output_(output), rate_(rate) {}
+
+AudioDevice::~AudioDevice() {
+    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(AudioOutput requested, const std::string& deviceName) {
+    switch (requested) {
+        case AudioOutput::Default: {
+            if (auto dev = OpenDefault(deviceName)) return dev;
+            return OpenLoopback(AudioOutput::Null, NullRate);
+        }
+        case AudioOutput::Null: return OpenLoopback(AudioOutput::Null, NullRate);
+        case AudioOutput::Loopback: return OpenLoopback(AudioOutput::Loopback, LoopbackRate);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(const std::string& deviceName) {
+    const std::string shown = deviceName.empty() ? "the default sound device" : "sound device '" + deviceName + "'";
+    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    if (!device) {
+        Log::Warning("audio: {} could not be opened; the game runs without sound", shown);
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        Log::Warning("audio: {} opened but refused a mixing context; the game runs without sound", shown);
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    SetUpContext();
+    ALCint rate = 0;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
+    return std::unique_ptr<AudioDevice>(new AudioDevice(device, context, AudioOutput::Default, rate));
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(AudioOutput output, int rate) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        Log::Error("audio: this OpenAL has no loopback devices; sources stay silent");
+        return nullptr;
+    }
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    if (!device || !alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        Log::Error("audio: no loopback device for stereo float at {} Hz; sources stay silent", rate);
+        if (device) alcCloseDevice(device);
+        return nullptr;
+    }
+    // The format attributes are required for loopback; HRTF is pinned off so a user's config
+    // cannot colour what tests measure.
+    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                            ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    ALCcontext* context = alcCreateContext(device, attrs);
+    if (!context || !alcMakeContextCurrent(context)) {
+        Log::Error("audio: the loopback device refused a context; sources stay silent");
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    SetUpContext();
+    return std::unique_ptr<AudioDevice>(new AudioDevice(device, context, output, rate));
+}
+
+void AudioDevice::MakeCurrent() const {
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+}
+
+bool AudioDevice::Render(float* out, int frames) const {
+    if (output_ == AudioOutput::Default || frames <= 0) return false;
+    alcRenderSamplesSOFT(device_, out, frames);
+    return true;
+}
+
+void AudioDevice::SetDevicePaused(bool paused) const {
+    if (output_ != AudioOutput::Default) return;
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+        if (paused) {
+            alcDevicePauseSOFT(device_);
+        } else {
+            alcDeviceResumeSOFT(device_);
+        }
+        if (alcGetError(device_) == ALC_NO_ERROR) return;
+    }
+    MakeCurrent();
+    alListenerf(AL_GAIN, paused ? 0.0f : 1.0f);
+}
+
+}  // namespace engine

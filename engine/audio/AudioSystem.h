@@ -1,0 +1,66 @@
+// AudioSystem: the runtime's sound output. It owns the OpenAL device and context and the voices
+// that AudioSource components play through. Install it once per Runtime with the output to use;
+// without it, AudioSources still keep their state but make no sound, which is all game-logic
+// tests need.
+//   Default  - the machine's sound device (or a named one); when none opens, Null after one
+//              warning, so the game always runs.
+//   Null     - headless runs: mixed in step with game time into a scratch buffer and dropped,
+//              so sounds still start, end and report isPlaying, but no device is touched.
+//   Loopback - tests: nothing is mixed until RenderSamples, which returns what would be heard.
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/VoicePool.h"
+#include "engine/core/RuntimeSystem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+class AudioSystem : public RuntimeSystem {
+public:
+    static constexpr int LoopbackRate = AudioDevice::LoopbackRate;
+
+    // Adds the system to `runtime`; a second call returns the one already there.
+    static AudioSystem& Install(Runtime& runtime, AudioOutput output, std::string deviceName = {});
+    // The current Runtime's system, or null (no runtime, or none installed).
+    static AudioSystem* Current();
+
+    explicit AudioSystem(AudioOutput requested, std::string deviceName = {});
+    ~AudioSystem() override;
+
+    AudioOutput requested() const { return requested_; }
+    // What is really playing: Null after a fallback, or when no device could be made at all.
+    AudioOutput output() const;
+    bool hasDevice() const { return device_ != nullptr; }
+    // Held weakly by sources, so a source that outlives the system just goes quiet.
+    std::weak_ptr<VoicePool> voices() const { return voices_; }
+
+    // Silences the whole output without losing the place of anything playing (background).
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // Loopback only: mixes `frames` frames at LoopbackRate and returns them as interleaved
+    // stereo floats (left, right, ...). While paused the result is silence and nothing moves.
+    std::vector<float> RenderSamples(int frames);
+
+    void EndFrame() override;
+
+private:
+    void AdvanceNull(double seconds);
+
+    AudioOutput requested_;
+    std::unique_ptr<AudioDevice> device_;
+    std::shared_ptr<VoicePool> voices_;  // declared after device_: it must go first
+    std::vector<float> scratch_;
+    double nullCarry_ = 0.0;
+    bool paused_ = false;
+    bool warnedRender_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Choosing an output: the fallback to silence and the headless output.
+#include "SignalFeatures.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::AudioOutput;
+using engine::AudioSystem;
+
+int WarningsSince(std::int64_t mark) {
+    int n = 0;
+    for (const auto& line : engine::Log::Since(mark)) n += line.level == engine::LogLevel::Warning;
+    return n;
+}
+
+TEST(AudioOutputChoice, AnUnopenableDeviceFallsBackToNullWithOneWarning) {
+    engine::Runtime rt;
+    const auto mark = engine::Log::LastNumber();
+    auto& audio = AudioSystem::Install(rt, AudioOutput::Default, "starlap-no-such-device");
+    EXPECT_EQ(audio.requested(), AudioOutput::Default);
+    EXPECT_EQ(audio.output(), AudioOutput::Null);
+    EXPECT_EQ(WarningsSince(mark), 1);
+    EXPECT_EQ(&AudioSystem::Install(rt, AudioOutput::Default), &audio) << "one system per runtime";
+    EXPECT_EQ(AudioSystem::Current(), &audio);
+}
+
+// The null output keeps time with the game, so sounds end and their voices come back.
+TEST(AudioOutputChoice, NullOutputPlaysInGameTime) {
+    engine::Runtime rt;
+    auto& audio = AudioSystem::Install(rt, AudioOutput::Null);
+    ASSERT_TRUE(audio.hasDevice());
+    auto& source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+    for (int i = 0; i < 3; ++i) source.PlayOneShot(audiotest::Sine(440, 0.2));
+    EXPECT_EQ(audio.voices().lock()->activeCount(), 3u);
+    rt.RunFor(0.1, 1.0f / 60);
+    EXPECT_TRUE(source.isPlaying());
+    rt.RunFor(0.2, 1.0f / 60);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(audio.voices().lock()->activeCount(), 0u);
+
+    const auto mark = engine::Log::LastNumber();
+    EXPECT_TRUE(audio.RenderSamples(100).empty()) << "only the loopback output renders on demand";
+    EXPECT_EQ(WarningsSince(mark), 1);
+}
+
+TEST(AudioOutputChoice, NamesRoundTrip) {
+    for (AudioOutput o : {AudioOutput::Default, AudioOutput::Null, AudioOutput::Loopback}) {
+        AudioOutput parsed{};
+        ASSERT_TRUE(engine::ParseAudioOutput(engine::AudioOutputName(o), parsed));
+        EXPECT_EQ(parsed, o);
+    }
+    AudioOutput untouched = AudioOutput::Loopback;
+    EXPECT_FALSE(engine::ParseAudioOutput("speakers", untouched));
+    EXPECT_EQ(untouched, AudioOutput::Loopback);
+}
+
+}  // namespace
