@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +24,78 @@ Json FromFloat(float f);
 std::string Dump(const Json& j);
 std::optional<Json> Parse(std::string_view text);
 
-// Safe readers: write `out` only when `key` exists with a value of the right kind.
-bool Read(const Json& obj, const char* key, bool& out);
-bool Read(const Json& obj, const char* key, int& out);
-bool Read(const Json& obj, const char* key, std::int64_t& out);
-bool Read(const Json& obj, const char* key, float& out);
-bool Read(const Json& obj, const char* key, double& out);
-bool Read(const Json& obj, const char* key, std::string& out);
-bool Read(const Json& obj, const char* key, std::vector<int>& out);
-bool Read(const Json& obj, const char* key, std::vector<bool>& out);
-bool Read(const Json& obj, const char* key, std::vector<float>& out);
+// Safe readers: write `out` only when `key` exists with a value of the right kind. They work on
+// both ordered and plain (faster to parse) documents.
+template <class J>
+const J* Member(const J& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+template <class J, class T>
+bool ReadIntegral(const J& v, T& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        auto u = v.template get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    auto s = v.template get<std::int64_t>();
+    if (s < std::numeric_limits<T>::min() || s > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(s);
+    return true;
+}
+
+template <class J>
+bool ReadValue(const J& v, bool& out) {
+    if (!v.is_boolean()) return false;
+    out = v.template get<bool>();
+    return true;
+}
+template <class J>
+bool ReadValue(const J& v, int& out) { return ReadIntegral(v, out); }
+template <class J>
+bool ReadValue(const J& v, std::int64_t& out) { return ReadIntegral(v, out); }
+template <class J>
+bool ReadValue(const J& v, double& out) {
+    if (!v.is_number()) return false;
+    out = v.template get<double>();
+    return true;
+}
+template <class J>
+bool ReadValue(const J& v, float& out) {
+    double d = 0.0;
+    if (!ReadValue(v, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+template <class J>
+bool ReadValue(const J& v, std::string& out) {
+    if (!v.is_string()) return false;
+    out = v.template get<std::string>();
+    return true;
+}
+template <class J, class T>
+bool ReadValue(const J& v, std::vector<T>& out) {
+    if (!v.is_array()) return false;
+    std::vector<T> tmp;
+    tmp.reserve(v.size());
+    for (const auto& e : v) {
+        T x{};
+        if (!ReadValue(e, x)) return false;
+        tmp.push_back(x);
+    }
+    out = std::move(tmp);
+    return true;
+}
+
+template <class J, class T>
+bool Read(const J& obj, const char* key, T& out) {
+    const J* v = Member(obj, key);
+    return v && ReadValue(*v, out);
+}
 
 }  // namespace json
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/core/PlayerData.h"
 
+#include "engine/core/JsonWriter.h"
+
 #include <algorithm>
 
 namespace starlap {
@@ -11,23 +13,7 @@ namespace {
 // A completed level whose best time was lost gets a slow time, so any real finish improves it.
 constexpr float kUnknownBestTime = 999.0f;
 
-Json FloatArray(const std::vector<float>& v) {
-    Json a = Json::array();
-    for (float f : v) a.push_back(json::FromFloat(f));
-    return a;
-}
-
-Json ColorStatusArray(const std::vector<ColorStatus>& v) {
-    Json a = Json::array();
-    for (const auto& cs : v) {
-        Json o = Json::object();
-        o["colors"] = cs.colors;
-        a.push_back(std::move(o));
-    }
-    return a;
-}
-
-void ReadColorStatus(const Json& obj, std::vector<ColorStatus>& out) {
+void ReadColorStatus(const nlohmann::json& obj, std::vector<ColorStatus>& out) {
     auto it = obj.find("carColorStatus");
     if (it == obj.end() || !it->is_array()) return;
     std::vector<ColorStatus> list;
@@ -47,50 +33,34 @@ bool PadTo(std::vector<T>& v, std::size_t n, const T& fill) {
 }
 }  // namespace
 
-Json PlayerData::ToJson() const {
-    Json j = Json::object();
-    j["isNew"] = isNew;
-    j["isMusic"] = isMusic;
-    j["isSound"] = isSound;
-    j["isVibrate"] = isVibrate;
-    j["isNoAds"] = isNoAds;
-    j["starRate"] = starRate;
-    j["volume"] = json::FromFloat(volume);
-    j["gold"] = gold;
-    j["cup"] = cup;
-    j["level"] = level;
-    j["maxLevel"] = maxLevel;
-    j["idSkin"] = idSkin;
-    j["colorCar"] = colorCar;
-    j["carStatus"] = carStatus;
-    j["quality"] = quality;
-    j["steeringControll"] = steeringControll;
-    j["carColorStatus"] = ColorStatusArray(carColorStatus);
-    j["adsWatchedToBuyCar"] = adsWatchedToBuyCar;
-    j["dayEarnDailyReward"] = dayEarnDailyReward;
-    j["x3RewardToday"] = x3RewardToday;
-    j["getRewardToday"] = getRewardToday;
-    j["timeGetReward"] = timeGetReward;
-    j["yourTime"] = FloatArray(yourTime);
-    j["levelStars"] = levelStars;
-    j["timeInstall"] = timeInstall;
-    j["timeLastOpen"] = timeLastOpen;
-    j["timeInstallforFirebase"] = timeInstallforFirebase;
-    j["daysPlayed"] = daysPlayed;
-    j["sessionCount"] = sessionCount;
-    j["playTime"] = playTime;
-    j["playTime_Session"] = playTime_Session;
-    j["dieCount_levelCur"] = dieCount_levelCur;
-    j["firstDayLevelPlayed"] = firstDayLevelPlayed;
-    return j;
+Json PlayerData::ToJson() const { return *json::Parse(ToJsonText()); }
+
+std::string PlayerData::ToJsonText() const {
+    engine::JsonWriter w;
+    w.BeginObject();
+    w.Field("isNew", isNew).Field("isMusic", isMusic).Field("isSound", isSound).Field("isVibrate", isVibrate);
+    w.Field("isNoAds", isNoAds).Field("starRate", starRate).Field("volume", volume).Field("gold", gold);
+    w.Field("cup", cup).Field("level", level).Field("maxLevel", maxLevel).Field("idSkin", idSkin);
+    w.Field("colorCar", colorCar).Field("carStatus", carStatus).Field("quality", quality);
+    w.Field("steeringControll", steeringControll);
+    w.Key("carColorStatus").BeginArray();
+    for (const auto& cs : carColorStatus) w.BeginObject().Field("colors", cs.colors).EndObject();
+    w.EndArray();
+    w.Field("adsWatchedToBuyCar", adsWatchedToBuyCar).Field("dayEarnDailyReward", dayEarnDailyReward);
+    w.Field("x3RewardToday", x3RewardToday).Field("getRewardToday", getRewardToday);
+    w.Field("timeGetReward", timeGetReward).Field("yourTime", yourTime).Field("levelStars", levelStars);
+    w.Field("timeInstall", timeInstall).Field("timeLastOpen", timeLastOpen);
+    w.Field("timeInstallforFirebase", timeInstallforFirebase).Field("daysPlayed", daysPlayed);
+    w.Field("sessionCount", sessionCount).Field("playTime", playTime).Field("playTime_Session", playTime_Session);
+    w.Field("dieCount_levelCur", dieCount_levelCur).Field("firstDayLevelPlayed", firstDayLevelPlayed);
+    w.EndObject();
+    return w.Take();
 }
 
-std::string PlayerData::ToJsonText() const { return json::Dump(ToJson()); }
-
 std::optional<PlayerData> PlayerData::FromJsonText(const std::string& text) {
-    auto parsed = json::Parse(text);
-    if (!parsed || !parsed->is_object()) return std::nullopt;
-    const Json& j = *parsed;
+    // A plain (unordered) document parses faster; order only matters when writing.
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
     PlayerData d;
     json::Read(j, "isNew", d.isNew);
     json::Read(j, "isMusic", d.isMusic);
