@@ -1,1 +1,150 @@
-int main() { return 0; }
+// starlap: the game, its headless runner, and the small tools for people who test it.
+#include "app/Driver.h"
+#include "app/GameStart.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/PrefsCommand.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Paths.h"
+
+#include <CLI/CLI.hpp>
+
+#include "engine/platform/Platform.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+struct Cli {
+    app::Options options;
+    app::PrefsRequest prefs;
+    bool intKind = false, floatKind = false, textKind = false;
+    std::string sizeText;
+    std::string devBuild;
+};
+
+void AddRunOptions(CLI::App& cli, Cli& c) {
+    auto& o = c.options;
+    cli.add_flag("--headless", o.headless, "Run without a window, GPU or sound device");
+    cli.add_flag("--offscreen", o.offscreen, "Render without a display (SDL offscreen driver)");
+    cli.add_option("--run-for", o.runFor, "Run this many game seconds, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-dt", o.fixedDt, "Headless frame length in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--fake-time", o.fakeTime, "Local wall-clock time at start: \"YYYY-MM-DD HH:MM:SS\"");
+    cli.add_option("--log-level", o.logLevel, "Lowest level printed: info, warning, error, off")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+    cli.add_option("--log-file", o.logFile, "Write the log to this file instead of standard error");
+    cli.add_option("--scene", o.scene, "Start in this scene (e.g. Demo) instead of the boot scene");
+    cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds, then exit");
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--size", c.sizeText, "Window size as WxH (default 1280x720)");
+    cli.add_option("--remote-config", o.remoteConfigFile, "Remote configuration values (JSON file)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--ads", o.adsOverrides, "Ad network profile override, key=value (repeatable)");
+    cli.add_option("--drive", o.driveFile, "Read driver commands from standard input, or from FILE")
+        ->expected(0, 1);
+    cli.add_option("--development-build", c.devBuild, "Treat the binary as a development build: on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+}
+
+void AddPrefsCommands(CLI::App& cli, Cli& c) {
+    auto* prefs = cli.add_subcommand("prefs", "Read and change the saved prefs store");
+    prefs->require_subcommand(1);
+    prefs->fallthrough();  // --data-dir may come after the subcommand
+    prefs->add_subcommand("list", "Print every key with its kind and value")
+        ->fallthrough()
+        ->callback([&c] { c.prefs.action = "list"; });
+    auto* get = prefs->add_subcommand("get", "Print one value");
+    get->add_option("KEY", c.prefs.key)->required();
+    get->fallthrough();
+    get->callback([&c] { c.prefs.action = "get"; });
+    auto* set = prefs->add_subcommand("set", "Set a value (keeps the key's kind unless told)");
+    set->add_option("KEY", c.prefs.key)->required();
+    set->add_option("VALUE", c.prefs.value)->required();
+    set->fallthrough();
+    auto* i = set->add_flag("--int", c.intKind, "Store as an integer");
+    auto* f = set->add_flag("--float", c.floatKind, "Store as a float");
+    auto* t = set->add_flag("--text", c.textKind, "Store as text");
+    i->excludes(f)->excludes(t);
+    f->excludes(t);
+    set->callback([&c] {
+        c.prefs.action = "set";
+        c.prefs.kind = c.intKind ? "int" : c.floatKind ? "float" : c.textKind ? "text" : "";
+    });
+    auto* del = prefs->add_subcommand("delete", "Remove a key");
+    del->add_option("KEY", c.prefs.key)->required();
+    del->fallthrough();
+    del->callback([&c] { c.prefs.action = "delete"; });
+}
+
+bool ApplySize(Cli& c) {
+    if (c.sizeText.empty()) return true;
+    int w = 0, h = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(c.sizeText.c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+        h < 64 || w > 16384 || h > 16384) {
+        std::cerr << "starlap: --size wants WxH with both sides between 64 and 16384, got '" << c.sizeText << "'\n";
+        return false;
+    }
+    c.options.width = w;
+    c.options.height = h;
+    return true;
+}
+
+// Headless under the driver: frames advance only when a command asks for them.
+int RunDriven(engine::Runtime& rt, const app::Options& options, const std::function<void()>& start) {
+    engine::Platform::SetHeadless(true);
+    start();
+    app::Driver driver(rt, options.fixedDt, [&] { rt.Frame(options.fixedDt); });
+    if (options.driveFile.empty()) return driver.Run(std::cin, std::cout);
+    std::ifstream in(options.driveFile);
+    if (!in) throw std::runtime_error("cannot read driver script '" + options.driveFile + "'");
+    return driver.Run(in, std::cout);
+}
+
+int RunGame(const app::Options& options) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(options.logLevel, level);
+    engine::Log::SetPrintLevel(level);
+    if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    app::GameStart game(options);
+    engine::Runtime rt;
+    auto start = [&] { game(rt); };
+    if (options.headless && options.drive) return RunDriven(rt, options, start);
+    if (options.headless) return app::RunHeadless(rt, options, start);
+    std::cerr << "starlap: the windowed game is not available in this build; use --headless\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Starlap: a 3D driving game"};
+    cli.set_version_flag("--version", "starlap 0.1.0");
+    Cli c;
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir, "Where saved data lives (default ~/.local/share/starlap)");
+    AddRunOptions(cli, c);
+    AddPrefsCommands(cli, c);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    try {
+        c.options.dataDir = dataDir.empty() ? engine::Paths::DefaultDataDir() : std::filesystem::path(dataDir);
+        if (!c.prefs.action.empty()) {
+            engine::Paths::EnsureDir(c.options.dataDir);
+            return app::RunPrefsCommand(c.options.dataDir, c.prefs);
+        }
+        if (!ApplySize(c)) return 2;
+        c.options.drive = cli.count("--drive") > 0;
+        if (!c.devBuild.empty()) c.options.developmentBuild = (c.devBuild == "on");
+        return RunGame(c.options);
+    } catch (const std::exception& e) {
+        std::cerr << "starlap: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -41,6 +41,7 @@ public:
     static bool HasCurrent();
 
     TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
     MainThreadQueue& mainThread() { return mainThread_; }

@@ -1,0 +1,38 @@
+// Driver commands that act as the platform: background and foreground, network, wall clock.
+#include "app/Driver.h"
+
+#include "engine/core/WallClock.h"
+#include "engine/platform/Platform.h"
+
+namespace app {
+
+using engine::Json;
+
+void RegisterPlatformCommands(Driver& d) {
+    d.Register("background", [&d](const Json&) {
+        d.runtime().SendApplicationPause(true);
+        return Json::object();
+    });
+    d.Register("foreground", [&d](const Json&) {
+        d.runtime().SendApplicationPause(false);
+        return Json::object();
+    });
+    d.Register("network", [](const Json& c) {
+        const std::string state = Driver::Text(c, "state");
+        engine::NetworkReachability r{};
+        if (!engine::Platform::ParseReachability(state, r)) throw DriverError("\"state\" must be none, mobile or local");
+        engine::Platform::OverrideReachability(r);
+        return Json::object();
+    });
+    d.Register("clock", [](const Json& c) {
+        const std::string text = Driver::Text(c, "set");
+        auto utc = engine::WallClock::ParseLocal(text);
+        if (!utc) throw DriverError("\"set\" must be a local time \"YYYY-MM-DD HH:MM:SS\"");
+        engine::WallClock::Fake(*utc);
+        Json j = Json::object();
+        j["local"] = engine::WallClock::FormatLocal(engine::WallClock::NowUtcSeconds());
+        return j;
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#include "app/HeadlessRunner.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+#include <csignal>
+
+namespace app {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+}  // namespace
+
+bool StopRequested() { return g_stop != 0; }
+
+void InstallStopSignals() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+int RunHeadless(engine::Runtime& rt, const Options& options, const std::function<void()>& start) {
+    engine::Platform::SetHeadless(true);
+    InstallStopSignals();
+    start();
+    const double end = options.runFor;
+    while (!rt.quitRequested() && !StopRequested()) {
+        if (end >= 0.0 && rt.time().unscaledTime + 1e-9 >= end) break;
+        rt.Frame(options.fixedDt);
+    }
+    engine::Log::Info("headless run ends after {:.3f} game seconds, {} frames", rt.time().unscaledTime,
+                      rt.time().frameCount);
+    rt.SendApplicationQuit();
+    return 0;
+}
+
+}  // namespace app

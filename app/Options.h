@@ -1,0 +1,32 @@
+// Everything the command line can set for one run of the game.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    std::filesystem::path dataDir;     // empty: the XDG default
+    double runFor = -1.0;              // game seconds; < 0 runs until quit
+    float fixedDt = 1.0f / 60.0f;      // headless frame length
+    std::string fakeTime;              // "YYYY-MM-DD HH:MM:SS" local
+    std::string logLevel = "info";
+    std::string logFile;
+    std::string scene;                 // start in this scene instead of the game's boot
+    std::string screenshotPath;
+    double screenshotAt = -1.0;
+    int width = 1280;
+    int height = 720;
+    bool drive = false;
+    std::string driveFile;             // empty: standard input
+    std::string remoteConfigFile;
+    std::vector<std::string> adsOverrides;  // key=value
+    std::optional<bool> developmentBuild;
+};
+
+}  // namespace app
