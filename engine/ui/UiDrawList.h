@@ -39,15 +39,17 @@ struct UiDrawItem {
     glm::vec2 clipMax{0.0f};
 
     // Extras beyond the basic picture.
-    float rotationDegrees = 0.0f;  // clockwise on screen, about the rectangle's pivot
+    float rotationDegrees = 0.0f;  // clockwise on screen, about the pivot; [min, max] is unrotated
     glm::vec2 pivot{0.5f};         // pivot inside [min, max], 0..1 from the top-left
+    bool flipX = false;            // mirrored (a negative scale): draw the sprite flipped left-right
     int canvasSortingOrder = 0;    // of the canvas the item belongs to
     std::string path;              // object path, for debugging and the test driver
 };
 
 // Walks every active Canvas of the current Runtime (lowest sortingOrder first, then root order)
 // and returns its visible images and labels in drawing order for a screen of the given size.
-// Widgets whose group opacity is zero, and fully clipped widgets, are left out.
+// Widgets that end up fully transparent (tint alpha times group opacity is zero), have no area,
+// or lie wholly outside their clip rectangle are left out.
 std::vector<UiDrawItem> BuildUiDrawList(int screenW, int screenH);
 
 }  // namespace engine

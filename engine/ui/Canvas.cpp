@@ -1,0 +1,42 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiWalker.h"
+
+namespace engine {
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent()) {
+        for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {
+            if (c->enabled()) return false;
+        }
+    }
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {
+            if (c->enabled()) root = c;
+        }
+    }
+    return root;
+}
+
+float Canvas::ScaleFactorFor(glm::vec2 screen) const {
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+}
+
+float Canvas::scaleFactor() const { return ScaleFactorFor(UiScreen::Size()); }
+
+void Canvas::ForceUpdateCanvases() {
+    // Walking every layer places every rectangle, which writes it into its Transform.
+    UiWalker::Walk(UiScreen::Size(), [](const UiNode&) {});
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiWalker.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+std::string PathOf(const GameObject& obj) {
+    std::string p = obj.name;
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+glm::vec4 TintOf(const GameObject& obj) {
+    const Selectable* s = obj.GetComponent<Selectable>();
+    return s && s->enabled() ? s->CurrentTint() : glm::vec4(1.0f);
+}
+
+// Places the item's unrotated rectangle, pivot, rotation and mirroring from the frame. Returns
+// false for a rectangle without area.
+bool Place(const RectFrame& f, glm::vec2 screen, UiDrawItem& item, float& verticalScale) {
+    const glm::mat4& m = f.localToWorld;
+    glm::vec2 ax(m[0]), ay(m[1]);
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    const float sx = glm::length(ax), sy = glm::length(ay);
+    if (!(sx > 0.0f) || !(sy > 0.0f) || !std::isfinite(det)) return false;
+    item.flipX = det < 0.0f;
+    if (item.flipX) ax = -ax;
+    item.rotationDegrees = -std::atan2(ax.y, ax.x) * 180.0f / std::numbers::pi_v<float>;
+    const glm::vec2 p = RectTransformUtility::WorldToScreen(glm::vec2(m[3]), screen);
+    const UiRect r{glm::min(f.rect.min, f.rect.max), glm::max(f.rect.min, f.rect.max)};
+    const float left = item.flipX ? -r.max.x : r.min.x;
+    const float right = item.flipX ? -r.min.x : r.max.x;
+    item.min = {p.x + left * sx, p.y - r.max.y * sy};
+    item.max = {p.x + right * sx, p.y - r.min.y * sy};
+    const glm::vec2 size = item.max - item.min;
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return false;
+    item.pivot = (p - item.min) / size;
+    verticalScale = sy;
+    return true;
+}
+
+void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<UiDrawItem>& out) {
+    UiDrawItem item;
+    item.color = g.color * TintOf(*node.object);
+    item.color.a *= node.alpha;
+    if (!(item.color.a > 0.0f)) return;
+    float scale = 1.0f;
+    if (!Place(node.frame, screen, item, scale)) return;
+    if (node.clipped) {
+        const UiRect bounds = RectTransformUtility::ScreenBounds(node.frame, screen);
+        if (!bounds.Overlaps(node.clip)) return;
+        item.clip = true;
+        item.clipMin = node.clip.min;
+        item.clipMax = node.clip.max;
+    }
+    if (const auto* img = dynamic_cast<const Image*>(&g)) {
+        item.kind = UiDrawItem::Kind::Image;
+        item.sprite = img->sprite;
+        item.fillMethod = img->fillMethod;
+        item.fillAmount = img->fillAmount();
+        item.fillOrigin = img->fillOrigin;
+        item.clockwise = img->fillClockwise;
+        if (item.fillMethod != FillMethod::None && item.fillAmount <= 0.0f) return;
+    } else if (const auto* txt = dynamic_cast<const Text*>(&g)) {
+        if (txt->text().empty()) return;
+        item.kind = UiDrawItem::Kind::Text;
+        item.text = txt->text();
+        item.fontSize = txt->fontSize * scale;
+        item.align = txt->alignment;
+    } else {
+        return;  // a graphic kind the renderer does not know
+    }
+    item.canvasSortingOrder = node.layer ? node.layer->sortingOrder : 0;
+    item.path = PathOf(*node.object);
+    out.push_back(std::move(item));
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> BuildUiDrawList(int screenW, int screenH) {
+    std::vector<UiDrawItem> items;
+    if (!Runtime::HasCurrent()) return items;
+    const glm::vec2 screen{static_cast<float>(std::max(1, screenW)), static_cast<float>(std::max(1, screenH))};
+    UiWalker::Walk(screen, [&](const UiNode& node) {
+        for (Graphic* g : node.object->GetComponents<Graphic>()) {
+            if (g->enabled()) Emit(node, *g, screen, items);
+        }
+    });
+    return items;
+}
+
+}  // namespace engine
