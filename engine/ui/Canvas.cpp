@@ -8,6 +8,8 @@
 
 namespace engine {
 
+void Canvas::Awake() { RectTransform::Of(gameObject()); }
+
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
         for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {

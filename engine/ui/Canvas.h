@@ -15,6 +15,8 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
 
+    void Awake() override;
+
     // No enabled Canvas above this one.
     bool isRootCanvas() const;
     // The root canvas this one belongs to (itself for a root).

@@ -65,6 +65,8 @@ RectFrame RectTransform::ScreenFrame(glm::vec2 screen) {
 
 RectFrame RectTransform::FrameOf(GameObject& object) {
     if (RectTransform* r = object.GetComponent<RectTransform>()) return r->Frame();
+    // A canvas built inactive has not had its rectangle added yet.
+    if (object.GetComponent<Canvas>()) return Of(object).Frame();
     Transform& t = object.transform();
     return PassThrough(ParentFrame(t.parent()), t);
 }

@@ -11,7 +11,8 @@
 // The layout is computed on demand from the parent chain and the current screen size, so every
 // query is up to date. The result is written into the object's Transform (localPosition; for a
 // canvas root also localScale); a move made through the Transform (a LocalMove tween, say) is
-// folded back into anchoredPosition at the next layout.
+// folded back into anchoredPosition at the next layout (any layout query, ForceUpdate, a
+// pointer event or the draw list), so read anchoredPosition after one of those.
 #pragma once
 
 #include "engine/core/Component.h"

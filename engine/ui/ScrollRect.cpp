@@ -131,7 +131,9 @@ bool ScrollRect::PointerInViewport(glm::vec2 screenPoint, glm::vec2& local) {
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e) {
     RectTransform* c = content();
-    if (!c || !PointerInViewport(e.position, dragStartPointer_)) return;
+    // Measure from where the finger went down, so the strip stays under it despite the drag
+    // threshold.
+    if (!c || !PointerInViewport(e.pressPosition, dragStartPointer_)) return;
     dragStartContent_ = c->anchoredPosition;
     dragging_ = true;
 }

@@ -116,7 +116,14 @@ GameObject* UiInput::Raycast(glm::vec2 point) {
 
 UiPointerResult UiInput::Press(glm::vec2 point, int id) {
     auto& pointers = Pointers();
-    if (pointers.count(id)) Release(pointers[id].lastPosition, id);  // a lost release: end it first
+    if (auto old = pointers.find(id); old != pointers.end()) {
+        // The release of the last press got lost: end that press quietly, without a click.
+        PointerState st = old->second;
+        pointers.erase(old);
+        const PointerEvent e = MakeEvent(id, st.lastPosition, st);
+        SendUp(st.press.Get(), e);
+        EndDrag(st, e);
+    }
     UiPointerResult r;
     r.hit = Raycast(point);
     PointerState st;
