@@ -102,6 +102,8 @@ struct OverrideCase {
     bool accepted;
 };
 
+void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.assignment; }
+
 class ProfileOverride : public ::testing::TestWithParam<OverrideCase> {};
 
 // Each row applies one override to the shipped default; accepted rows change exactly what they
