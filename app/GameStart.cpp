@@ -1,11 +1,17 @@
 #include "app/GameStart.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameScenes.h"
+#include "sdk/ads/AdsConfig.h"
+#include "sdk/ads/DirectNetwork.h"
+#include "sdk/ads/MediationNetwork.h"
+#include "sdk/analytics/AnalyticsApp.h"
+#include "sdk/analytics/AnalyticsPump.h"
 
 #include <stdexcept>
 
@@ -24,9 +30,39 @@ GameStart::GameStart(const Options& options) : options_(options) {
     engine::Log::Info("data directory {}", dataDir_.string());
 }
 
-GameStart::~GameStart() { engine::Prefs::Use(nullptr); }
+GameStart::~GameStart() {
+    if (analytics_) {
+        analytics_->analytics().Flush();
+        sdk::AnalyticsApp::Use(nullptr);
+    }
+    engine::Prefs::Use(nullptr);
+}
 
-void GameStart::operator()(engine::Runtime& rt) const {
+void GameStart::InstallServices(engine::Runtime& rt, bool withAudio) {
+    sdk::AnalyticsAppOptions ao;
+    ao.storePath = dataDir_ / sdk::Analytics::kStoreFileName;
+    if (!options_.remoteConfigFile.empty()) ao.remoteTemplate = sdk::RemoteTemplateSource::File(options_.remoteConfigFile);
+    analytics_ = std::make_shared<sdk::AnalyticsApp>(std::move(ao));
+    sdk::AnalyticsApp::Use(analytics_);
+    rt.AddSystem<sdk::AnalyticsPump>(*analytics_);
+
+    auto config = sdk::AdsConfig::Load();
+    auto profile = config.Profile(options_.adsProfile);
+    for (const auto& assignment : options_.adsOverrides) {
+        if (!profile.Apply(assignment)) throw std::invalid_argument("--ads: cannot apply '" + assignment + "'");
+    }
+    sdk::MediationNetwork::Install(rt, config, profile);
+    sdk::DirectNetwork::Install(rt, config, profile);
+    engine::Log::Info("ad networks serve the '{}' profile", profile.name);
+
+    if (withAudio) {
+        engine::AudioSystem::Install(rt, engine::Platform::isHeadless() ? engine::AudioOutput::Null
+                                                                        : engine::AudioOutput::Default);
+    }
+}
+
+void GameStart::Start(engine::Runtime& rt, bool withAudio) {
+    InstallServices(rt, withAudio);
     starlap::RegisterGameScenes(rt);
     const std::string first = options_.scene.empty() ? starlap::FirstSceneName() : options_.scene;
     rt.LoadSceneImmediate(first);

@@ -1,23 +1,38 @@
-// Opens the saved data and registers the game's scenes: the common start of every runner.
+// The common start of every runner: the saved data, the fake clock, the services the game
+// links (analytics with remote configuration, the two ad networks, audio), and the game's scenes.
 #pragma once
 
 #include "app/Options.h"
 #include "engine/core/Runtime.h"
 
+#include <memory>
+
+namespace sdk {
+class AnalyticsApp;
+}
+
 namespace app {
 
-// Everything that must exist before the first frame, whichever runner drives the game.
 class GameStart {
 public:
+    // Opens the data directory and the prefs store; throws with a clear message on bad options.
     explicit GameStart(const Options& options);
+    // Flushes the analytics store and closes the prefs store.
     ~GameStart();
-    // Registers scenes and loads the first one ("Loading", or options.scene).
-    void operator()(engine::Runtime& rt) const;
+    GameStart(const GameStart&) = delete;
+    GameStart& operator=(const GameStart&) = delete;
+
+    // Installs the services on `rt`, registers the scenes and loads the first one ("Loading",
+    // or options.scene). `withAudio`: the runner has not installed an audio output of its own.
+    void Start(engine::Runtime& rt, bool withAudio);
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
+    void InstallServices(engine::Runtime& rt, bool withAudio);
+
     Options options_;
     std::filesystem::path dataDir_;
+    std::shared_ptr<sdk::AnalyticsApp> analytics_;
 };
 
 }  // namespace app

@@ -25,6 +25,7 @@ struct Options {
     bool drive = false;
     std::string driveFile;             // empty: standard input
     std::string remoteConfigFile;
+    std::string adsProfile;                 // empty: the configured default
     std::vector<std::string> adsOverrides;  // key=value
     std::optional<bool> developmentBuild;
 };

@@ -42,6 +42,7 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_option("--size", c.sizeText, "Window size as WxH (default 1280x720)");
     cli.add_option("--remote-config", o.remoteConfigFile, "Remote configuration values (JSON file)")
         ->check(CLI::ExistingFile);
+    cli.add_option("--ads-profile", o.adsProfile, "Ad network profile from assets/config/ads.json");
     cli.add_option("--ads", o.adsOverrides, "Ad network profile override, key=value (repeatable)");
     cli.add_option("--drive", o.driveFile, "Read driver commands from standard input, or from FILE")
         ->expected(0, 1);
@@ -109,9 +110,10 @@ int RunGame(const app::Options& options) {
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetPrintLevel(level);
     if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
-    app::GameStart game(options);
+    // The runtime outlives the services: their worker threads hand work to its main loop.
     engine::Runtime rt;
-    auto start = [&] { game(rt); };
+    app::GameStart game(options);
+    auto start = [&] { game.Start(rt, true); };
     if (options.headless && options.drive) return RunDriven(rt, options, start);
     if (options.headless) return app::RunHeadless(rt, options, start);
     std::cerr << "starlap: the windowed game is not available in this build; use --headless\n";

@@ -34,12 +34,6 @@ P::Suspend P::await_transform(WaitForFixedUpdate) {
     return {};
 }
 
-P::Suspend P::await_transform(WaitUntil w) {
-    wait = WaitKind::Until;
-    until = std::move(w.condition);
-    return {};
-}
-
 P::Suspend P::await_transform(Routine&& nested) {
     wait = WaitKind::Child;
     child = nested.Release();

@@ -32,8 +32,14 @@ struct WaitForSecondsRealtime {
 struct NextFrame {};
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
+// Waits until a NAMED condition holds: `auto ready = [&] { ... }; co_await WaitUntil{ready};`.
+// It only points at the condition (the routine keeps a copy while it waits), so the awaited
+// object is trivially destructible — GCC 12 destroys non-trivial temporaries of a co_await
+// expression twice, and passing a lambda written in place does not compile here on purpose.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> condition;
+    explicit WaitUntil(F& c) : condition(&c) {}
+    F* condition;
 };
 
 enum class WaitKind : std::uint8_t { None, Frame, Seconds, Realtime, Until, EndOfFrame, FixedUpdate, Child };
@@ -68,7 +74,14 @@ public:
         Suspend await_transform(NextFrame);
         Suspend await_transform(WaitForEndOfFrame);
         Suspend await_transform(WaitForFixedUpdate);
-        Suspend await_transform(WaitUntil w);
+        template <class F>
+        Suspend await_transform(WaitUntil<F> w) {
+            wait = WaitKind::Until;
+            until = *w.condition;
+            return {};
+        }
+        // The nested Routine is a temporary too; once released it owns nothing, so destroying
+        // it twice is harmless.
         Suspend await_transform(Routine&& nested);
     };
 

@@ -1,0 +1,177 @@
+#include "game/ads/AOAManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsSDK.h"
+#include "game/ads/MaxManager.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/core/Timer.h"
+#include "sdk/ads/AdsConfig.h"
+#include "sdk/ads/DirectNetwork.h"
+
+namespace starlap {
+
+using engine::Log;
+
+namespace {
+
+const char* B(bool v) { return v ? "True" : "False"; }
+
+// Hands a step that arrived on the network's thread to the main loop, keeping the order.
+void OnMain(engine::Runtime* rt, std::function<void()> step) { rt->mainThread().Post(std::move(step)); }
+
+}  // namespace
+
+void AOAManager::Awake() {
+    if (!RegisterSingleton()) return;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void AOAManager::Setup() {
+    auto* net = sdk::DirectNetwork::Find();
+    if (!net) {
+        Log::Warning("app-open ads unavailable: the second ad network is not running");
+        return;
+    }
+    AD_UNIT_ID = sdk::AdsConfig::Load().appOpenUnit;
+    ad.reset();
+    _isLoading = false;
+    _timeLoad = 0;
+    engine::Runtime* rt = &engine::Runtime::Current();
+    net->Initialize([rt](const sdk::InitStatus&) {
+        OnMain(rt, [] {
+            Log::Warning("Load AOA ...");
+            LoadAd();
+        });
+    });
+}
+
+void AOAManager::LoadAd() {
+    if (IsAdAvailable() || _isLoading) return;
+    auto* net = sdk::DirectNetwork::Find();
+    if (!net) return;
+    _isLoading = true;
+    engine::Runtime* rt = &engine::Runtime::Current();
+    net->LoadAppOpen(AD_UNIT_ID, orientation, sdk::AdRequest{},
+                     [rt](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
+                         const bool failed = error.has_value() || !loaded;
+                         OnMain(rt, [loaded, failed] {
+                             _isLoading = false;
+                             if (failed) {
+                                 ++_timeLoad;
+                                 LoadAd();
+                                 return;
+                             }
+                             _timeLoad = 0;
+                             ad = loaded;
+                         });
+                     });
+}
+
+void AOAManager::ShowAOA() {
+    const AdsSDK& sdk = *AdsSDK::ins;
+    if (sdk.isNoAds || sdk.isMkt || !sdk.AOA_IsShow) return;
+    Log::Info("Call Show AOA 3");
+    AdsManager::ins->BlockControlAOA(3.0f);
+    if (i_ShowAOA) StopCoroutine(i_ShowAOA);
+    i_ShowAOA = StartCoroutine(ShowRoutine());
+}
+
+engine::Routine AOAManager::ShowRoutine() {
+    LoadAd();
+    dropAOA = false;
+    auto waiting = std::make_shared<bool>(false);
+    // Outlives this routine on purpose: stopping the attempt does not cancel the ten seconds.
+    Timer::Schedule(*this, 10.0f, [waiting] {
+        Log::Warning("Drop AOA");
+        *waiting = true;
+    });
+    auto readyOrTimedOut = [waiting] { return *waiting || IsAdAvailable(); };
+    co_await engine::WaitUntil{readyOrTimedOut};
+    Log::Warning("Drop AOA: {} - {}", B(*waiting), B(IsAdAvailable()));
+    i_ShowAOA = {};
+    if (!dropAOA) ShowAdIfAvailable();
+}
+
+void AOAManager::ShowAdIfAvailable() {
+    if (engine::Platform::isEditor()) return;
+    const AdsSDK& sdk = *AdsSDK::ins;
+    const bool videoShown = MaxManager::ins && MaxManager::ins->showingVideoAds;
+    Log::Warning("Call Show AOA: {} {} {} {} {}", B(IsAdAvailable()), B(isShowingAd), B(videoShown), B(sdk.isNoAds),
+                 B(sdk.AOA_IsShow));
+    if (!IsAdAvailable() || isShowingAd || videoShown) return;
+    if (sdk.isNoAds || !sdk.AOA_IsShow) return;
+    AdsManager::ins->UnlockControl();
+    auto shown = ad;
+    RegisterHandlers(*shown);
+    isShowingAd = true;
+    shown->Show();
+    Log::Warning("Show AOA Done");
+    FirebaseManager::LogEvent("af_AOA");
+}
+
+void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
+    engine::Runtime* rt = &engine::Runtime::Current();
+    engine::Ref<AOAManager> self = this;
+    sdk::AppOpenHandlers h;
+    h.dismissed = [rt, self] {
+        OnMain(rt, [self] {
+            Log::Info("Closed app open ad");
+            ad.reset();
+            LoadAd();
+            if (!self) return;
+            AOAManager* m = self.Get();
+            Timer::Schedule(*m, 3.0f, [self] {
+                if (self) self->isShowingAd = false;
+            });
+            AdsManager::ins->UnlockControl();
+        });
+    };
+    h.failedToPresent = [rt, self](const sdk::AdError& error) {
+        std::string reason = error.GetMessage();
+        OnMain(rt, [self, reason] {
+            Log::Info("Failed to present the ad (reason: {})", reason);
+            ad.reset();
+            LoadAd();
+            if (self) self->isShowingAd = false;
+            AdsManager::ins->UnlockControl();
+        });
+    };
+    h.presented = [rt, self] {
+        OnMain(rt, [self] {
+            Log::Info("Displayed app open ad");
+            if (self) self->isShowingAd = true;
+            AdsManager::ins->UnlockControl();
+        });
+    };
+    h.impressionRecorded = [rt] { OnMain(rt, [] { Log::Info("Recorded ad impression"); }); };
+    h.paid = [rt](const sdk::AdValue& v) {
+        OnMain(rt, [v] { Log::Info("Received paid event. (currency: {}, value: {}", v.currencyCode, v.value); });
+    };
+    shown.SetHandlers(std::move(h));
+}
+
+void AOAManager::OnApplicationPause(bool paused) {
+    if (engine::Platform::isEditor() || !AdsSDK::ins || !AdsSDK::ins->AdsResume) return;
+    if (paused) {
+        Log::Warning("AOA_Back ra ngoài");
+        return;
+    }
+    MaxManager* max = MaxManager::ins.Get();
+    if ((max && max->showingVideoAds) || isShowingAd) {
+        if (max) max->showingVideoAds = false;
+        isShowingAd = false;
+        return;
+    }
+    if (IsAdAvailable()) {
+        ShowAOA();
+        return;
+    }
+    LoadAd();
+    AdsManager::ins->ShowInterstitial("", nullptr, false);
+}
+
+}  // namespace starlap

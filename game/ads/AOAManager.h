@@ -1,0 +1,42 @@
+// The app-open ad manager: one app-open ad of the second network kept loaded, shown once at
+// launch (when the remote configuration asks) and on return from the background, with guards
+// against showing one on top of, or right after, another full-screen ad. The second network
+// answers on its own thread; every answer is handed to the main loop as one step, in order.
+#pragma once
+
+#include "game/core/SingletonComponent.h"
+#include "sdk/ads/AppOpenAd.h"
+#include "sdk/ads/DirectTypes.h"
+
+#include <memory>
+#include <string>
+
+namespace starlap {
+
+class AOAManager : public SingletonComponent<AOAManager> {
+public:
+    static inline std::string AD_UNIT_ID;
+    static inline sdk::ScreenOrientation orientation = sdk::ScreenOrientation::LandscapeLeft;
+    static inline std::shared_ptr<sdk::AppOpenAd> ad;
+    static inline bool _isLoading = false;
+    static inline int _timeLoad = 0;
+
+    bool isShowingAd = false;
+    bool dropAOA = false;
+    engine::RoutineHandle i_ShowAOA;
+
+    static bool IsAdAvailable() { return ad != nullptr; }
+    static void Setup();
+    static void LoadAd();
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void ShowAOA();
+    void ShowAdIfAvailable();
+
+private:
+    engine::Routine ShowRoutine();
+    void RegisterHandlers(sdk::AppOpenAd& shown);
+};
+
+}  // namespace starlap

@@ -1,0 +1,181 @@
+// Start-up half of FirebaseManager: the dependency check, the remote-configuration fetch, the
+// application of its values, and user properties. Continuations of the service's tasks arrive on
+// its worker thread; each hands its work to the main loop as one step, keeping the order of the
+// steps, so game state is only ever touched on the main loop.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefsStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AOAManager.h"
+#include "game/ads/AdsSDK.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/core/DataManager.h"
+#include "sdk/analytics/AnalyticsApp.h"
+
+namespace starlap {
+
+namespace {
+
+// Runs `work` on the main loop at the start of the next frame, if the manager still exists then.
+void OnMainLoop(engine::Runtime& rt, engine::Ref<FirebaseManager> self, std::function<void(FirebaseManager&)> work) {
+    rt.mainThread().Post([self, work = std::move(work)] {
+        if (self) work(*self);
+    });
+}
+
+std::shared_ptr<sdk::AnalyticsApp> App() {
+    auto app = sdk::AnalyticsApp::Current();
+    if (!app) throw std::runtime_error("the analytics service was not started");
+    return app;
+}
+
+}  // namespace
+
+void FirebaseManager::Awake() {
+    if (!RegisterSingleton()) return;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    firebaseIniting = true;
+}
+
+void FirebaseManager::Start() {
+    if (ins.Get() == this) StartCoroutine(StartRoutine());
+}
+
+engine::Routine FirebaseManager::StartRoutine() {
+    CheckFireBase();
+    auto checked = [this] { return !firebaseIniting; };
+    co_await engine::WaitUntil{checked};
+    if (fireBaseReady) {
+        App()->SetLogLevel(sdk::SdkLogLevel::Verbose);
+        fetch([](bool) {});
+    } else {
+        engine::Log::Error("Not Setup Firebase Complete");
+    }
+}
+
+void FirebaseManager::CheckFireBase() {
+    try {
+        auto task = App()->CheckAndFixDependenciesAsync();
+        engine::Runtime* rt = &engine::Runtime::Current();
+        engine::Ref<FirebaseManager> self = this;
+        task.ContinueWith([rt, self](sdk::Task<sdk::DependencyStatus> t) {
+            const sdk::DependencyStatus status = t.IsCompletedSuccessfully() ? t.Result() : sdk::DependencyStatus::UnavailableOther;
+            OnMainLoop(*rt, self, [status](FirebaseManager& m) {
+                m.firebaseIniting = false;
+                if (status == sdk::DependencyStatus::Available) {
+                    m.fireBaseReady = true;
+                } else {
+                    engine::Log::Error("Dependencies Firebase Error: {}", sdk::DependencyStatusName(status));
+                }
+            });
+        });
+    } catch (const std::exception& e) {
+        firebaseIniting = false;
+        engine::Log::Error("Firebase Init Error:{}", e.what());
+    }
+}
+
+void FirebaseManager::fetch(std::function<void(bool)> completionHandler) {
+    completionHandler_ = std::move(completionHandler);
+    try {
+        auto app = App();
+        auto task = app->remoteConfig().FetchAsync(0.0);
+        engine::Runtime* rt = &engine::Runtime::Current();
+        engine::Ref<FirebaseManager> self = this;
+        task.ContinueWith([rt, self](sdk::Task<void> t) {
+            const bool failed = t.IsCanceled() || t.IsFaulted();
+            OnMainLoop(*rt, self, [failed](FirebaseManager& m) {
+                m.is_remote_config_done = true;
+                if (failed) {
+                    engine::Log::Warning("fetchTask Firebase Fail");
+                    m.is_remote_config_success = false;
+                    if (m.completionHandler_) m.completionHandler_(false);
+                    return;
+                }
+                engine::Log::Warning("fetchTask Firebase Commplete");
+                if (auto a = sdk::AnalyticsApp::Current()) a->remoteConfig().ActivateAsync();
+                m.RefrectProperties();
+                if (m.completionHandler_) m.completionHandler_(true);
+            });
+        });
+    } catch (const std::exception& e) {
+        Refetch();
+        is_remote_config_done = true;
+        engine::Log::Info("{}", e.what());
+    }
+}
+
+// A fetch whose start or application keeps failing would start over for ever; after a few
+// immediate restarts in a row the manager gives up for this run and keeps the values it has.
+void FirebaseManager::Refetch() {
+    if (refetches_ >= kMaxImmediateRefetches) {
+        engine::Log::Error("remote configuration: giving up after {} immediate retries", refetches_);
+        return;
+    }
+    ++refetches_;
+    fetch([](bool) {});
+}
+
+void FirebaseManager::RefrectProperties() {
+    try {
+        auto app = App();
+        auto& rc = app->remoteConfig();
+        AdsSDK& ads = *AdsSDK::ins;
+        ads.levelStartShowAds = rc.GetValue("levelStartShowAds").LongValue();
+        ads.timeAdsCapping = rc.GetValue("TIME_ADS_CAPPING").LongValue();
+        ads.AOA_IsShow = rc.GetValue("AOA_IsShow").BooleanValue();
+        ads.typeAdsResume = static_cast<std::int32_t>(rc.GetValue("typeAdsResume").LongValue());
+        ads.AOA_FirstGame = rc.GetValue("AOA_FirstGame").BooleanValue();
+        if (!engine::Prefs::HasKey("FirsSetup")) {
+            engine::Prefs::SetInt("FirsSetup", 1);
+            const auto control = static_cast<std::int32_t>(rc.GetValue("control").LongValue());
+            auto* dm = DataManager::ins.Get();
+            if (dm && dm->playerData) {
+                dm->playerData->steeringControll = control;
+            } else {
+                // The record is not loaded yet: keep the value and hand it over once it is, so a
+                // device's first control scheme is never lost to start-up timing.
+                StartCoroutine(WaitForRecordThenApplyControl(control));
+            }
+        }
+        is_remote_config_success = true;
+        refetches_ = 0;
+        if (ads.AOA_IsShow && !ads._cancelOpenAppAOA) {
+            engine::Log::Info("Call Show AOA");
+            if (ads.AOA_FirstGame || !engine::Prefs::HasKey("FirstGame")) {
+                engine::Log::Info("Call Show AOA 2");
+                AOAManager::ins->ShowAOA();
+            }
+        }
+    } catch (const std::exception& e) {
+        Refetch();
+        engine::Log::Info("Error RefrectProperties: {}", e.what());
+    }
+}
+
+engine::Routine FirebaseManager::WaitForRecordThenApplyControl(std::int64_t control) {
+    auto loaded = [] { return DataManager::ins && DataManager::ins->playerData; };
+    co_await engine::WaitUntil{loaded};
+    DataManager::ins->playerData->steeringControll = static_cast<std::int32_t>(control);
+    engine::Log::Info("remote control scheme {} applied once the player record was loaded", control);
+}
+
+void FirebaseManager::SetProperty(const std::string& key, const std::string& value) {
+    try {
+        App()->analytics().SetUserProperty(key, value);
+    } catch (const std::exception& e) {
+        engine::Log::Error("Error UserProperty Firebase: {} _ {}", key, e.what());
+    }
+}
+
+void FirebaseManager::OnSetUserProperty() { StartCoroutine(ie_OnSetUserProperty()); }
+
+engine::Routine FirebaseManager::ie_OnSetUserProperty() {
+    if (engine::Platform::isEditor()) co_return;
+    auto ready = [this] { return fireBaseReady; };
+    co_await engine::WaitUntil{ready};
+    if (!AdsSDK::ins) engine::Log::Error("Firebase: (Userproperties) Error: the ad settings do not exist");
+}
+
+}  // namespace starlap

@@ -1,0 +1,53 @@
+#include "game/core/GameManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/AdsSDK.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/Timer.h"
+#include "game/core/uiFade.h"
+
+namespace starlap {
+
+void GameManager::Awake() {
+    ins = this;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    engine::Input::SetMultiTouchEnabled(true);
+    engine::Time::SetTargetFrameRate(60);
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    gameState = GameState::MainMenu;
+}
+
+void GameManager::Start() { StartCoroutine(Boot()); }
+
+engine::Routine GameManager::Boot() {
+    auto managersReady = [] { return LoadingScreen::ins && SoundManager::ins; };
+    co_await engine::WaitUntil{managersReady};
+    engine::Log::Info("boot: loading screen and sound manager ready; loading the player record");
+    DataManager::ins->LoadData();
+
+    auto barFull = [] { return !LoadingScreen::ins || LoadingScreen::ins->isLoadingDone; };
+    co_await engine::WaitUntil{barFull};
+    engine::Log::Info("boot: loading bar full; fading to {}", Constant::SCENE_HOME);
+
+    auto toHome = [] {
+        AdsManager::ins->HideMrec();
+        engine::Runtime::Current().LoadScene(Constant::SCENE_HOME);
+        if (LoadingScreen::ins) LoadingScreen::ins->gameObject().SetActive(false);
+    };
+    uiFade::ins->FadeInOut(toHome, 0.75f);
+    Timer::Schedule(*GameManager::ins, 1.0f, [] {
+        engine::Log::Info("boot: dropping any pending app-open ad");
+        AdsManager::ins->DropAOA();
+        AdsSDK::ins->_cancelOpenAppAOA = true;
+    });
+    DataManager::ins->SaveData();
+}
+
+}  // namespace starlap

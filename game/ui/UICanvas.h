@@ -1,0 +1,31 @@
+// Base of every screen. A screen is addressed by its UIID, opened and closed through the
+// UIManager, and sits under the manager's screen parent, so it survives scene changes.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/UIID.h"
+
+namespace starlap {
+
+class UICanvas : public engine::Component {
+public:
+    UIID UI_ID = UIID::UICBlockRaycast;
+    bool IsDestroyOnClose = false;
+    engine::Ref<engine::RectTransform> m_RootRect;
+
+    // Joins the back list and registers this screen's back action (once per instance).
+    virtual void Setup();
+    // The screen's answer to the back key: nothing, unless a screen decides otherwise.
+    virtual void BackKey() {}
+    // Shows the screen above the others.
+    virtual void Open();
+    // Leaves the back list and hides the screen (destroying it if IsDestroyOnClose).
+    virtual void Close();
+};
+
+// The screen of UICBlockRaycast: a plain full-screen blocker.
+class CanvasBlockRaycast : public UICanvas {};
+
+}  // namespace starlap

@@ -1,0 +1,28 @@
+// Names of the game's screens. Each name is also the screen's template: "UI/" + name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace starlap {
+
+enum class UIID : std::int32_t {
+    UICGamePlay = 0,
+    UICBlockRaycast = 1,
+    UICMainMenu = 2,
+    UICSetting = 3,
+    UICFail = 4,
+    UICVictory = 5,
+    UICLevels = 6,
+    UICControllers = 7,
+    UICDailyLogin = 8,
+};
+
+std::string_view UIIDName(UIID id);
+std::optional<UIID> UIIDFromName(std::string_view name);
+// The resource path of the screen's template.
+std::string UITemplatePath(UIID id);
+
+}  // namespace starlap
