@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWalker.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -12,9 +13,7 @@ void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform().parent(); t; t = t->parent()) {
-        for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {
-            if (c->enabled()) return false;
-        }
+        if (AnyComponent<Canvas>(t->gameObject(), [](const Canvas& c) { return c.enabled(); })) return false;
     }
     return true;
 }
@@ -22,15 +21,15 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* t = transform().parent(); t; t = t->parent()) {
-        for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {
-            if (c->enabled()) root = c;
-        }
+        ForEachComponent<Canvas>(t->gameObject(), [&](Canvas& c) {
+            if (c.enabled()) root = &c;
+        });
     }
     return root;
 }
 
 float Canvas::ScaleFactorFor(glm::vec2 screen) const {
-    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = FindComponent<CanvasScaler>(gameObject());
     return scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
 }
 

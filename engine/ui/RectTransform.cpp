@@ -6,6 +6,7 @@
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiWalker.h"
+#include "engine/ui/UiComponents.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -30,18 +31,18 @@ RectFrame ParentFrame(Transform* parent) {
 }  // namespace
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    if (RectTransform* r = FindComponent<RectTransform>(object)) return *r;
     return object.AddComponent<RectTransform>();
 }
 
 void RectTransform::ArrangeChildrenOf(GameObject& object) {
-    LinearLayout* layout = object.GetComponent<LinearLayout>();
+    LinearLayout* layout = FindComponent<LinearLayout>(object);
     if (layout && layout->enabled()) layout->Arrange();
 }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? FindComponent<RectTransform>(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -50,10 +51,9 @@ Canvas* RectTransform::canvas() const {
 }
 
 bool RectTransform::isCanvasRoot() const {
-    for (Canvas* c : gameObject().GetComponents<Canvas>()) {
-        if (c->enabled()) return c->isRootCanvas();
-    }
-    return false;
+    const Canvas* canvas = nullptr;
+    AnyComponent<Canvas>(gameObject(), [&](const Canvas& c) { return c.enabled() && (canvas = &c); });
+    return canvas && canvas->isRootCanvas();
 }
 
 RectFrame RectTransform::ScreenFrame(glm::vec2 screen) {
@@ -64,9 +64,9 @@ RectFrame RectTransform::ScreenFrame(glm::vec2 screen) {
 }
 
 RectFrame RectTransform::FrameOf(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return r->Frame();
+    if (RectTransform* r = FindComponent<RectTransform>(object)) return r->Frame();
     // A canvas built inactive has not had its rectangle added yet.
-    if (object.GetComponent<Canvas>()) return Of(object).Frame();
+    if (FindComponent<Canvas>(object)) return Of(object).Frame();
     Transform& t = object.transform();
     return PassThrough(ParentFrame(t.parent()), t);
 }
@@ -80,7 +80,7 @@ RectFrame RectTransform::PassThrough(const RectFrame& parent, const Transform& t
 RectFrame RectTransform::Frame() {
     if (isCanvasRoot()) {
         const glm::vec2 screen = UiScreen::Size();
-        return PlaceAsRoot(screen, GetComponent<Canvas>()->ScaleFactorFor(screen));
+        return PlaceAsRoot(screen, FindComponent<Canvas>(gameObject())->ScaleFactorFor(screen));
     }
     Transform* parent = transform().parent();
     if (parent) ArrangeChildrenOf(parent->gameObject());

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -10,11 +11,14 @@ namespace {
 // Walks up until a group that ignores its parents; any group on the way can forbid input.
 bool GroupsAllowInput(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!g->interactable) return false;
-            if (g->ignoreParentGroups) return true;
-        }
+        bool forbids = false, stops = false;
+        ForEachComponent<CanvasGroup>(t->gameObject(), [&](const CanvasGroup& g) {
+            if (!g.enabled()) return;
+            forbids = forbids || !g.interactable;
+            stops = stops || g.ignoreParentGroups;
+        });
+        if (forbids) return false;
+        if (stops) return true;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiWalker.h"
+#include "engine/ui/UiComponents.h"
 
 #include <cmath>
 #include <numbers>
@@ -23,7 +24,7 @@ std::string PathOf(const GameObject& obj) {
 }
 
 glm::vec4 TintOf(const GameObject& obj) {
-    const Selectable* s = obj.GetComponent<Selectable>();
+    const Selectable* s = FindComponent<Selectable>(obj);
     return s && s->enabled() ? s->CurrentTint() : glm::vec4(1.0f);
 }
 
@@ -94,9 +95,9 @@ std::vector<UiDrawItem> BuildUiDrawList(int screenW, int screenH) {
     if (!Runtime::HasCurrent()) return items;
     const glm::vec2 screen{static_cast<float>(std::max(1, screenW)), static_cast<float>(std::max(1, screenH))};
     UiWalker::Walk(screen, [&](const UiNode& node) {
-        for (Graphic* g : node.object->GetComponents<Graphic>()) {
-            if (g->enabled()) Emit(node, *g, screen, items);
-        }
+        ForEachComponent<Graphic>(*node.object, [&](const Graphic& g) {
+            if (g.enabled()) Emit(node, g, screen, items);
+        });
     });
     return items;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWalker.h"
+#include "engine/ui/UiComponents.h"
 
 #include <exception>
 #include <map>
@@ -56,9 +57,11 @@ bool Takes(const Selectable& s, Kind kind) {
 // First enabled widget from `hit` upwards that takes this kind of event.
 Selectable* FindReceiver(GameObject* hit, Kind kind) {
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
-            if (s->isActiveAndEnabled() && Takes(*s, kind)) return s;
-        }
+        Selectable* found = nullptr;
+        AnyComponent<Selectable>(t->gameObject(), [&](Selectable& s) {
+            return s.isActiveAndEnabled() && Takes(s, kind) && (found = &s);
+        });
+        if (found) return found;
     }
     return nullptr;
 }
@@ -78,8 +81,7 @@ PointerEvent MakeEvent(int id, glm::vec2 at, const PointerState& st) {
 
 bool Candidate(const UiNode& node, glm::vec2 point, glm::vec2 screen) {
     if (!node.blocksRaycasts || (node.clipped && !node.clip.Contains(point))) return false;
-    bool target = false;
-    for (Graphic* g : node.object->GetComponents<Graphic>()) target = target || (g->enabled() && g->raycastTarget);
+    const bool target = AnyComponent<Graphic>(*node.object, [](const Graphic& g) { return g.enabled() && g.raycastTarget; });
     return target && RectTransformUtility::FrameContainsScreenPoint(node.frame, point, screen);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 
@@ -18,22 +19,18 @@ bool Visible(const GameObject& obj) { return obj.activeSelf() && !obj.IsDestroyP
 
 // A disabled canvas hides what it holds.
 bool HasDisabledCanvas(const GameObject& obj) {
-    for (Canvas* c : obj.GetComponents<Canvas>()) {
-        if (!c->enabled()) return true;
-    }
-    return false;
+    return AnyComponent<Canvas>(obj, [](const Canvas& c) { return !c.enabled(); });
 }
 
 Canvas* LayerCanvasOn(const GameObject& obj) {
-    for (Canvas* c : obj.GetComponents<Canvas>()) {
-        if (c->enabled() && c->isLayer()) return c;
-    }
-    return nullptr;
+    Canvas* layer = nullptr;
+    AnyComponent<Canvas>(obj, [&](Canvas& c) { return c.enabled() && c.isLayer() && (layer = &c); });
+    return layer;
 }
 
 bool HasMask(const GameObject& obj) {
-    RectMask* m = obj.GetComponent<RectMask>();
-    return m && m->enabled() && obj.GetComponent<RectTransform>();
+    RectMask* m = FindComponent<RectMask>(obj);
+    return m && m->enabled() && FindComponent<RectTransform>(obj);
 }
 
 void CollectLayers(GameObject& obj, std::vector<Canvas*>& out) {
@@ -49,7 +46,7 @@ struct Walker {
 
     void Node(GameObject& obj, const RectFrame& frame, UiNode ctx) {
         ctx.object = &obj;
-        ctx.rect = obj.GetComponent<RectTransform>();
+        ctx.rect = FindComponent<RectTransform>(obj);
         ctx.frame = frame;
         UiWalker::ApplyGroups(obj, ctx);
         visit(ctx);
@@ -65,7 +62,7 @@ struct Walker {
         if (!Visible(child) || HasDisabledCanvas(child)) return;
         if (stopAtLayers && LayerCanvasOn(child)) return;  // drawn as a layer of its own
         RectFrame frame;
-        if (RectTransform* r = child.GetComponent<RectTransform>()) {
+        if (RectTransform* r = FindComponent<RectTransform>(child)) {
             // Its own layout lines up its children, and may size it, before it is placed.
             RectTransform::ArrangeChildrenOf(child);
             frame = r->PlaceIn(parentFrame);
@@ -80,18 +77,18 @@ struct Walker {
 }  // namespace
 
 void UiWalker::ApplyGroups(const GameObject& obj, UiNode& node) {
-    for (CanvasGroup* g : obj.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            node.alpha = g->alpha();
-            node.interactable = g->interactable;
-            node.blocksRaycasts = g->blocksRaycasts;
+    ForEachComponent<CanvasGroup>(obj, [&](const CanvasGroup& g) {
+        if (!g.enabled()) return;
+        if (g.ignoreParentGroups) {
+            node.alpha = g.alpha();
+            node.interactable = g.interactable;
+            node.blocksRaycasts = g.blocksRaycasts;
         } else {
-            node.alpha *= g->alpha();
-            node.interactable = node.interactable && g->interactable;
-            node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+            node.alpha *= g.alpha();
+            node.interactable = node.interactable && g.interactable;
+            node.blocksRaycasts = node.blocksRaycasts && g.blocksRaycasts;
         }
-    }
+    });
 }
 
 std::vector<Canvas*> UiWalker::Layers() {

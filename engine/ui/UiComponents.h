@@ -1,0 +1,54 @@
+// Fast, allocation-free lookups of an object's live components by type. The UI walks every
+// widget every frame and asks each object for several component types; GameObject's lookups
+// build vectors and run a dynamic_cast per component per question, which showed up as most of
+// the cost of a draw list. Here the answer "is this concrete class a T" is remembered per class.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+namespace engine {
+
+// Main thread only, like the rest of the UI.
+template <class T>
+T* AsComponent(Component* c) {
+    static std::unordered_map<const std::type_info*, bool> isA;
+    const std::type_info* type = &typeid(*c);
+    auto it = isA.find(type);
+    if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    // Components derive without virtual bases, so a checked downcast is a static one.
+    return it->second ? static_cast<T*>(c) : nullptr;
+}
+
+template <class T, class Fn>
+void ForEachComponent(const GameObject& object, Fn fn) {
+    for (const auto& c : object.components()) {
+        if (!c->IsAlive() || c->IsDestroyPending()) continue;
+        if (T* t = AsComponent<T>(c.get())) fn(*t);
+    }
+}
+
+// True if any live component of type T satisfies `pred`.
+template <class T, class Pred>
+bool AnyComponent(const GameObject& object, Pred pred) {
+    for (const auto& c : object.components()) {
+        if (!c->IsAlive() || c->IsDestroyPending()) continue;
+        if (T* t = AsComponent<T>(c.get()); t && pred(*t)) return true;
+    }
+    return false;
+}
+
+// The first live component of type T, like GameObject::GetComponent.
+template <class T>
+T* FindComponent(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        if (!c->IsAlive() || c->IsDestroyPending()) continue;
+        if (T* t = AsComponent<T>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
