@@ -77,24 +77,26 @@ void DirectCore::Notify(std::uint64_t id, DirectNotice notice, Handler DirectHan
 
 void DirectCore::Initialize(std::function<void(const InitStatus&)> done) {
     Lock lock(mutex_);
-    if (initializing_ || initialized_) {
-        engine::Log::Warning("second ad network: initialise called again; ignored");
+    // Like the real SDK, every caller hears once the network is ready, however many ask.
+    if (initialized_) {
+        if (done) Promise(0.0, [this, done] { CallNotice("second network initialised", done, InitStatus{true}); });
         return;
     }
+    if (done) initDone_.push_back(std::move(done));
+    if (initializing_) return;
     initializing_ = true;
-    initDone_ = std::move(done);
     if (Answers()) Promise(profile_.initLatency, [this] { CompleteInitialization(); });
 }
 
 void DirectCore::CompleteInitialization() {
-    std::function<void(const InitStatus&)> done;
+    std::vector<std::function<void(const InitStatus&)>> waiting;
     {
         Lock lock(mutex_);
         initialized_ = true;
         initializing_ = false;
-        done = initDone_;
+        waiting.swap(initDone_);
     }
-    CallNotice("second network initialised", done, InitStatus{true});
+    for (const auto& done : waiting) CallNotice("second network initialised", done, InitStatus{true});
 }
 
 void DirectCore::LoadAppOpen(const std::string& unit, const AdRequest& /*request*/, AppOpenLoadCallback done) {

@@ -115,7 +115,7 @@ private:
     bool scripted_ = false;
     bool initializing_ = false;
     bool initialized_ = false;
-    std::function<void(const InitStatus&)> initDone_;
+    std::vector<std::function<void(const InitStatus&)>> initDone_;
     std::map<std::uint64_t, Object> objects_;
     std::vector<PendingLoad> appOpenLoads_;
     std::uint64_t lastId_ = 0;

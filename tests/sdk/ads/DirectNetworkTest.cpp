@@ -160,6 +160,16 @@ TEST_F(Direct, NoticesRunOnItsOwnThreadAndHandOffReachTheSameFrame) {
     EXPECT_EQ(log.Threads()[0], net->noticeThreadId());
 }
 
+TEST_F(Direct, EveryCallerOfInitializeHearsOnceTheNetworkIsReady) {
+    Start({});
+    net->Initialize([&](const InitStatus&) { log.Add("app-open"); });
+    net->Initialize([&](const InitStatus&) { log.Add("backup"); });  // the game's two managers
+    rt.RunFor(1.0, kFrame);
+    net->Initialize([&](const InitStatus&) { log.Add("late"); });
+    rt.RunFor(0.2, kFrame);
+    EXPECT_EQ(log.Entries(), (std::vector<std::string>{"app-open", "backup", "late"}));
+}
+
 TEST_F(Direct, AppOpenAdShowsOncePaysInMicrosAndClosesHeadless) {
     Start({"autoClose=true", "autoCloseAfter=2"});
     auto ad = LoadedAppOpen();
