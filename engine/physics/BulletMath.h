@@ -1,0 +1,22 @@
+// Conversions between the engine's glm maths and Bullet's vector types. Both use the same
+// right-handed, +Y-up axes, so these are plain component copies.
+#pragma once
+
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+BulletWorld::BulletWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+    // Static and sleeping things keep their bounds; recomputing them all every step is most of
+    // the cost of a level full of fences.
+    world_->setForceUpdateAllAabbs(false);
+    // Pairs sorted by proxy id before the narrowphase: same inputs, same contacts, every run.
+    world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
+}
+
+BulletWorld::~BulletWorld() = default;
+
+}  // namespace engine

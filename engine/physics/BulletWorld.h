@@ -1,0 +1,35 @@
+// The Bullet objects behind one physics world: collision configuration, dispatcher, broadphase,
+// solver and the dynamics world, made together and torn down together. A fresh one per scene
+// keeps runs reproducible (Bullet replays exactly only from a freshly built world).
+#pragma once
+
+#include <memory>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    const btDiscreteDynamicsWorld& world() const { return *world_; }
+    btCollisionDispatcher& dispatcher() { return *dispatcher_; }
+
+private:
+    std::unique_ptr<btCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+};
+
+}  // namespace engine
