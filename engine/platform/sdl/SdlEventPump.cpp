@@ -1,0 +1,85 @@
+#include "engine/platform/sdl/SdlEventPump.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+SdlEventPump::SdlEventPump(Runtime& rt, SdlWindow* window) : rt_(rt), window_(window) {
+    // Touches arrive twice (as fingers and as a synthetic mouse); the pointer device drops the
+    // mouse copies. Mouse clicks must not turn into touches either.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (window_) {
+        gamepad_.Open();
+        SyncSizes();
+    }
+}
+
+void SdlEventPump::Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void SdlEventPump::Handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        Quit();
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        HandleWindow(e.window);
+        return;
+    }
+    if (keyboard_.Handle(e)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11 && window_) window_->ToggleFullscreen();
+        return;
+    }
+    if (pointer_.Handle(e)) return;
+    gamepad_.Handle(e);
+}
+
+void SdlEventPump::HandleWindow(const SDL_WindowEvent& w) {
+    if (window_ && w.windowID != window_->id()) return;
+    switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SyncSizes(); return;
+        case SDL_WINDOWEVENT_CLOSE: Quit(); return;
+        default: return;
+    }
+    UpdateBackground();
+}
+
+void SdlEventPump::UpdateBackground() {
+    const bool now = !focused_ || minimized_ || hidden_;
+    if (now == background_ || quit_) return;
+    background_ = now;
+    if (now) {
+        // Key-ups and finger lifts that happen elsewhere never reach us: let go of everything.
+        keyboard_.ReleaseAll();
+        gamepad_.ReleaseAll();
+        pointer_.CancelAll();
+    }
+    Log::Info("Application {}", now ? "goes to the background" : "comes back to the foreground");
+    rt_.SendApplicationPause(now);
+}
+
+void SdlEventPump::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    Log::Info("Application quits");
+    rt_.SendApplicationQuit();
+}
+
+void SdlEventPump::SyncSizes() {
+    if (!window_) return;
+    window_->SyncScreenSize();
+    pointer_.SetScale(window_->pixelsPerPoint(), window_->drawableSize());
+}
+
+}  // namespace engine

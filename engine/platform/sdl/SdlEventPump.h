@@ -1,0 +1,55 @@
+// SdlEventPump: hands SDL's events to the input devices and turns window events into the
+// application notices game code expects. A desktop window has no phone-style background events,
+// so losing focus, being minimised or hidden sends the background notice (SendApplicationPause
+// true) and coming back sends the foreground notice, once per change. Closing the window sends
+// the quit notice and ends the loop.
+#pragma once
+
+#include "engine/platform/sdl/GamepadDevice.h"
+#include "engine/platform/sdl/KeySources.h"
+#include "engine/platform/sdl/KeyboardDevice.h"
+#include "engine/platform/sdl/PointerDevice.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+class Runtime;
+class SdlWindow;
+
+class SdlEventPump {
+public:
+    // `window` may be null (tests feed events by hand).
+    SdlEventPump(Runtime& rt, SdlWindow* window);
+
+    // Drains SDL's queue.
+    void Poll();
+    void Handle(const SDL_Event& e);
+    // Sends the quit notice (once) and ends the loop.
+    void Quit();
+
+    bool quit() const { return quit_; }
+    bool inBackground() const { return background_; }
+    KeyboardDevice& keyboard() { return keyboard_; }
+    PointerDevice& pointer() { return pointer_; }
+    GamepadDevice& gamepad() { return gamepad_; }
+
+private:
+    void HandleWindow(const SDL_WindowEvent& w);
+    void UpdateBackground();
+    void SyncSizes();
+
+    Runtime& rt_;
+    SdlWindow* window_;
+    KeySources keys_;
+    KeyboardDevice keyboard_{keys_};
+    PointerDevice pointer_;
+    GamepadDevice gamepad_{keys_};
+    bool focused_ = true;  // a window starts in front; only events say otherwise
+    bool minimized_ = false;
+    bool hidden_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/platform/sdl/WindowedSession.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}
+
+WindowedSession::WindowedSession(Runtime& rt, const WindowedSessionOptions& options) : rt_(rt), options_(options) {
+    Platform::SetHeadless(false);
+    window_ = SdlWindow::Create(options_.window);
+    if (!window_) return;
+    renderer_ = GlRenderer::Install(rt_, options_.render);
+    events_ = std::make_unique<SdlEventPump>(rt_, window_.get());
+}
+
+WindowedSession::~WindowedSession() {
+    // GPU objects must go while their context is still current, before the window closes it.
+    if (renderer_) renderer_->Shutdown();
+    events_.reset();
+    window_.reset();
+}
+
+bool WindowedSession::Finished() const {
+    if (events_->quit() || rt_.quitRequested()) return true;
+    return options_.runFor >= 0.0 && rt_.time().unscaledTime + kTimeEpsilon >= options_.runFor;
+}
+
+bool WindowedSession::ScreenshotDue() const {
+    return !options_.screenshotPath.empty() && rt_.time().unscaledTime + kTimeEpsilon >= options_.screenshotAt;
+}
+
+bool WindowedSession::Step(float dt) {
+    events_->Poll();
+    window_->ApplySleepSetting();
+    if (Finished()) return false;
+    rt_.Frame(dt);
+    window_->Swap();
+    return !Finished();
+}
+
+int WindowedSession::Run() {
+    if (!ok()) {
+        Log::Error("The windowed game cannot run: no window or renderer");
+        return 1;
+    }
+    int code = 0;
+    bool shot = false;
+    while (true) {
+        const float dt = fixedStep() ? kFixedStep : limiter_.Wait(Time::targetFrameRate());
+        const bool more = Step(dt);
+        if (ScreenshotDue()) {
+            shot = true;
+            code = renderer_->SaveScreenshot(options_.screenshotPath) ? 0 : 1;
+            break;
+        }
+        if (!more) break;
+    }
+    if (!options_.screenshotPath.empty() && !shot) {
+        Log::Warning("The run ended at {:.3f} s, before the screenshot time; saving the last frame", rt_.time().unscaledTime);
+        code = renderer_->SaveScreenshot(options_.screenshotPath) ? 0 : 1;
+    }
+    events_->Quit();
+    Log::Info("Windowed run ends after {:.3f} seconds, {} frames", rt_.time().unscaledTime, rt_.time().frameCount);
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/render/GlProgram.h"
+
+#include "engine/core/Log.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    program ? glGetProgramInfoLog(object, length, nullptr, text.data()) : glGetShaderInfoLog(object, length, nullptr, text.data());
+    return std::string(text.data());
+}
+
+GLuint Compile(const std::string& label, GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::Error("Shader '{}' ({}) did not compile: {}", label, kind == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(s, false));
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+void GlProgram::Release() {
+    if (id_ != 0) glDeleteProgram(id_);
+    id_ = 0;
+    locations_.clear();
+}
+
+bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource) {
+    Release();
+    GLuint vs = Compile(label, GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(label, GL_FRAGMENT_SHADER, fragmentSource);
+    if (vs == 0 || fs == 0) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::Error("Shader program '{}' did not link: {}", label, InfoLog(p, true));
+        glDeleteProgram(p);
+        return false;
+    }
+    id_ = p;
+    return true;
+}
+
+GLint GlProgram::Location(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id_, name);
+    locations_.emplace(name, loc);
+    return loc;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// GlProgram: one linked GLSL program with its uniform locations looked up once by name. Compile
+// and link errors are logged with the driver's message and leave the program unusable (valid()
+// false) instead of aborting, so a broken driver shows a clear line rather than a crash.
+// Release() frees it; the destructor does not touch GL (the context may be gone by then).
+#pragma once
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource);
+    void Release();
+    bool valid() const { return id_ != 0; }
+    void Use() const { glUseProgram(id_); }
+
+    GLint Location(const char* name);
+    void Set(const char* name, int v) { glUniform1i(Location(name), v); }
+    void Set(const char* name, float v) { glUniform1f(Location(name), v); }
+    void Set(const char* name, const glm::vec2& v) { glUniform2fv(Location(name), 1, &v[0]); }
+    void Set(const char* name, const glm::vec3& v) { glUniform3fv(Location(name), 1, &v[0]); }
+    void Set(const char* name, const glm::vec4& v) { glUniform4fv(Location(name), 1, &v[0]); }
+    void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Location(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, &m[0][0]); }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<const char*, GLint> locations_;  // keys are the string literals of callers
+};
+
+}  // namespace engine

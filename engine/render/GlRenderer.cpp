@@ -1,0 +1,300 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/render/GlTiming.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kSweepEveryFrames = 120;
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
+GlRenderer* GlRenderer::Install(Runtime& rt, const Options& options) {
+    if (rt.GetSystem<GlRenderer>()) return rt.GetSystem<GlRenderer>();
+    if (epoxy_gl_version() < 33 || !epoxy_is_desktop_gl()) {
+        Log::Error("The renderer needs a current OpenGL 3.3 core context (found version {}); nothing will be drawn",
+                   epoxy_gl_version());
+        return nullptr;
+    }
+    auto& r = rt.AddSystem<GlRenderer>(options);
+    return r.ready() ? &r : nullptr;
+}
+
+GlRenderer::GlRenderer(const Options& options) : options_(options) {
+    if (epoxy_gl_version() >= 33) ready_ = Init();
+}
+
+GlRenderer::~GlRenderer() {
+    // Without a current context the GPU objects went with it; touching GL now would be wrong.
+    if (ready_ && epoxy_gl_version() != 0) Shutdown();
+}
+
+bool GlRenderer::Init() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    driverName_ = std::string(name ? name : "?") + " / " + (version ? version : "?");
+    const bool ok = lit_.Build("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
+                    depth_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment) && sky_.Init() &&
+                    particles_.Init() && ui_.Init();
+    if (!ok) {
+        Log::Error("The renderer's shaders did not build on {}; nothing will be drawn", driverName_);
+        return false;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    Log::Info("Renderer on {}{}", driverName_, canPresent_ ? "" : " (no window surface: drawing off screen only)");
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_) return;
+    lit_.Release();
+    depth_.Release();
+    meshes_.Release();
+    target_.Release();
+    resolve_.Release();
+    shadow_.Release();
+    sky_.Release();
+    particles_.Release();
+    ui_.Release();
+    ready_ = false;
+}
+
+GlRenderer::View GlRenderer::MakeView(const Camera& cam) const {
+    View v;
+    v.view = cam.worldToCameraMatrix();
+    v.proj = cam.projectionMatrix();
+    v.viewProj = v.proj * v.view;
+    const Transform& t = cam.transform();
+    v.position = t.position();
+    v.forward = t.forward();
+    v.right = t.right();
+    v.up = t.up();
+    return v;
+}
+
+void GlRenderer::Render() {
+    if (!ready_) return;
+    const auto t0 = std::chrono::steady_clock::now();
+    GlTiming::Reset();
+    stats_ = {};
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    const int samples = std::max(0, options_.msaaSamples);
+    if (!target_.Ensure(w, h, samples) || (samples > 0 && !resolve_.Ensure(w, h, 0))) return;
+
+    const Camera* cam = Camera::main();
+    const RenderSettings& rs = RenderSettings::Current();
+    const Light* sun = Light::Sun();
+    std::optional<View> view;
+    if (cam) view = MakeView(*cam);
+    const bool shadows = view && RenderShadows(*view, sun, rs);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    glViewport(0, 0, w, h);
+    const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
+                                                                                     : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    {
+        GlTiming::Scope t;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (view) DrawScene(*view, sun, rs, shadows);
+    if (options_.drawUi) {
+        stats_.uiDrawCalls = ui_.Draw(BuildUiDrawList(w, h), w, h);
+        stats_.drawCalls += stats_.uiDrawCalls;
+    }
+    Present(w, h);
+    if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && glErrorsLogged_ < 5; e = glGetError()) {
+        Log::Error("OpenGL error 0x{:x} while drawing frame {}", e, frame_);
+        ++glErrorsLogged_;
+    }
+    stats_.driverMs = GlTiming::Seconds() * 1000.0;
+    stats_.cpuMs = MsSince(t0);
+}
+
+bool GlRenderer::RenderShadows(const View& v, const Light* sun, const RenderSettings& rs) {
+    const bool wanted = sun && sun->shadows != Light::Shadows::None && options_.shadowMapSize > 0;
+    if (wanted && shadow_.Ensure(options_.shadowMapSize)) {
+        shadow_.Fit(v.position, v.forward, sun->direction(), rs.shadowDistance);
+    }
+    const bool on = wanted && shadow_.size() > 0;
+    queue_.Build(v.viewProj, v.position, on ? shadow_.center() : v.position, on ? shadow_.radius() * 1.75f : -1.0f);
+    stats_.renderersCulled = queue_.culledRenderers();
+    if (!on) return false;
+    shadow_.BeginPass();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // both faces: thin and open models still cast
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    for (const DrawCommand& c : queue_.casters()) {
+        const GlMesh& gm = meshes_.Get(*c.mesh);
+        glBindVertexArray(gm.vao);
+        depth_.Set("uLightMVP", shadow_.lightViewProj() * c.model);
+        GlTiming::Scope t;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.subMesh.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.subMesh.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += c.subMesh.indexCount / 3;
+    }
+    stats_.shadowCasters = static_cast<int>(queue_.casters().size());
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
+    lit_.Use();
+    lit_.Set("uViewProj", v.viewProj);
+    lit_.Set("uCameraPos", v.position);
+    const glm::vec3 lightDir = sun ? glm::normalize(sun->direction()) : glm::vec3(0, -1, 0);
+    lit_.Set("uLightDir", lightDir);
+    lit_.Set("uLightColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+    lit_.Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    lit_.Set("uShadowTaps", sun && sun->shadows == Light::Shadows::Soft ? 5 : 1);
+    lit_.Set("uSkyColor", rs.skyTopColor);
+    lit_.Set("uGroundColor", rs.groundColor);
+    lit_.Set("uAmbient", rs.ambientIntensity);
+    lit_.Set("uFogColor", rs.fogColor);
+    lit_.Set("uFogRange", rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f));
+    lit_.Set("uShadowMat", shadows ? shadow_.lightViewProj() : glm::mat4(1.0f));
+    lit_.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
+    lit_.Set("uShadowMap", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, bool shadows) {
+    const Material* lastMaterial = nullptr;
+    const Mesh* lastMesh = nullptr;
+    for (const DrawCommand& c : commands) {
+        const Material& m = *c.material;
+        if (&m != lastMaterial) {
+            lastMaterial = &m;
+            lit_.Set("uColor", m.color());
+            lit_.Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
+            lit_.Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
+            lit_.Set("uUnlit", m.unlit ? 1 : 0);
+            m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+            if (m.isTransparent()) {
+                m.blend == BlendMode::Additive ? glBlendFunc(GL_SRC_ALPHA, GL_ONE)
+                                               : glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        if (c.mesh->get() != lastMesh) {
+            lastMesh = c.mesh->get();
+            glBindVertexArray(meshes_.Get(*c.mesh).vao);
+        }
+        lit_.Set("uModel", c.model);
+        lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(c.model))));
+        lit_.Set("uShadowed", shadows && c.receiveShadows ? 1 : 0);
+        GlTiming::Scope t;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.subMesh.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.subMesh.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.renderersDrawn;
+        stats_.triangles += c.subMesh.indexCount / 3;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    SetFrameUniforms(v, sun, rs, shadows);
+    DrawCommands(queue_.opaque(), shadows);
+
+    const Camera* cam = Camera::main();
+    if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
+        const glm::vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::vec3(0, 1, 0);
+        sky_.Draw(v.viewProj, v.position, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+        ++stats_.drawCalls;
+    }
+    if (!queue_.transparent().empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        lit_.Use();
+        DrawCommands(queue_.transparent(), shadows);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    ComponentRegistry<ParticleSystem>::Collect(particleSystems_);
+    ParticleView pv{v.viewProj, v.right, v.up, v.position, rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f)};
+    stats_.drawCalls += particles_.Draw(particleSystems_, pv);
+    stats_.particles = particles_.lastParticleCount();
+}
+
+GLuint GlRenderer::FinalFramebuffer() const { return target_.samples() > 0 ? resolve_.framebuffer() : target_.framebuffer(); }
+
+void GlRenderer::Present(int width, int height) {
+    GlTiming::Scope t;
+    if (target_.samples() > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.framebuffer());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (canPresent_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::optional<PixelImage> GlRenderer::CaptureFrame() {
+    if (!ready_ || target_.width() == 0) {
+        Log::Error("No frame to capture: the renderer has not drawn one");
+        return std::nullopt;
+    }
+    PixelImage img;
+    img.width = target_.width();
+    img.height = target_.height();
+    img.rgba.resize(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom to top; images run top to bottom.
+    const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+    for (int y = 0; y < img.height / 2; ++y) {
+        std::swap_ranges(img.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                         img.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                         img.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(img.height - 1 - y) * row));
+    }
+    for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the frame is opaque
+    return img;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+    auto img = CaptureFrame();
+    if (!img || !img->SavePng(path)) return false;
+    Log::Info("Screenshot written to {}", path);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// GlRenderer: the OpenGL 3.3 core renderer, a runtime system whose Render() draws the frame
+// from the main camera: sun shadows, lit opaque meshes, the sky, see-through meshes, particles,
+// then the UI draw list. The frame is drawn into an offscreen target, shown on the window (when
+// there is one) and kept for screenshots. Needs a current GL context when installed; headless
+// runs never install it.
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeSystem.h"
+#include "engine/render/GlMeshCache.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/SkyPass.h"
+#include "engine/render/UiRenderer.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Camera;
+class Light;
+struct RenderSettings;
+
+class GlRenderer : public RuntimeSystem {
+public:
+    struct Options {
+        int shadowMapSize = 2048;  // 0 turns shadows off
+        int msaaSamples = 0;       // multisampling of the frame; costly on software rasterisers
+        bool drawUi = true;
+    };
+
+    // Adds the renderer to `rt`; nullptr, after an error line, when no GL 3.3 context is current
+    // or the shaders do not build.
+    static GlRenderer* Install(Runtime& rt, const Options& options);
+    static GlRenderer* Install(Runtime& rt) { return Install(rt, Options{}); }
+
+    explicit GlRenderer(const Options& options);
+    ~GlRenderer() override;
+
+    bool ready() const { return ready_; }
+    void Render() override;
+    // Frees GPU objects; call while the context is still current. Render() does nothing after.
+    void Shutdown();
+
+    // The last finished frame.
+    std::optional<PixelImage> CaptureFrame();
+    bool SaveScreenshot(const std::string& path);
+
+    const RenderStats& stats() const { return stats_; }
+    const Options& options() const { return options_; }
+    void SetOptions(const Options& options) { options_ = options; }
+    const std::string& driverName() const { return driverName_; }
+    GlyphCache* glyphs() { return ui_.glyphs(); }
+
+private:
+    struct View {
+        glm::mat4 view{1.0f}, proj{1.0f}, viewProj{1.0f};
+        glm::vec3 position{0.0f}, forward{0, 0, -1}, right{1, 0, 0}, up{0, 1, 0};
+    };
+    bool Init();
+    View MakeView(const Camera& cam) const;
+    bool RenderShadows(const View& v, const Light* sun, const RenderSettings& rs);
+    void DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
+    void SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
+    void DrawCommands(const std::vector<DrawCommand>& commands, bool shadows);
+    void Present(int width, int height);
+    GLuint FinalFramebuffer() const;
+
+    Options options_;
+    bool ready_ = false;
+    bool canPresent_ = false;
+    std::string driverName_;
+    GlProgram lit_;
+    GlProgram depth_;
+    GlMeshCache meshes_;
+    RenderTarget target_;
+    RenderTarget resolve_;
+    ShadowMap shadow_;
+    SkyPass sky_;
+    ParticleRenderer particles_;
+    UiRenderer ui_;
+    RenderQueue queue_;
+    RenderStats stats_;
+    std::vector<ParticleSystem*> particleSystems_;
+    int frame_ = 0;
+    int glErrorsLogged_ = 0;
+};
+
+}  // namespace engine

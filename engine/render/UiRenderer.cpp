@@ -1,0 +1,204 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/GlTiming.h"
+#include "engine/render/ShaderSources.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+
+float ShapeKind(SpriteInfo::Shape s) {
+    switch (s) {
+        case SpriteInfo::Shape::Plain: return 0.0f;
+        case SpriteInfo::Shape::Texture: return 1.0f;
+        case SpriteInfo::Shape::Rounded: return 3.0f;
+        case SpriteInfo::Shape::Circle: return 4.0f;
+    }
+    return 0.0f;
+}
+
+float FillCode(FillMethod m) {
+    switch (m) {
+        case FillMethod::None: return 0.0f;
+        case FillMethod::Horizontal: return 1.0f;
+        case FillMethod::Vertical: return 2.0f;
+        case FillMethod::Radial360: return 3.0f;
+    }
+    return 0.0f;
+}
+
+template <class T>
+void Attrib(GLuint index, int count, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(T), reinterpret_cast<const void*>(offset));
+}
+}  // namespace
+
+bool UiRenderer::Init() {
+    if (!program_.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    Attrib<Vertex>(0, 2, offsetof(Vertex, pos));
+    Attrib<Vertex>(1, 2, offsetof(Vertex, uv));
+    Attrib<Vertex>(2, 4, offsetof(Vertex, color));
+    Attrib<Vertex>(3, 2, offsetof(Vertex, local));
+    Attrib<Vertex>(4, 4, offsetof(Vertex, fill));
+    Attrib<Vertex>(5, 4, offsetof(Vertex, shape));
+    Attrib<Vertex>(6, 4, offsetof(Vertex, clip));
+    glBindVertexArray(0);
+
+    fonts_ = std::make_unique<FontSet>();
+    fonts_->LoadSystemFonts();
+    glyphs_ = std::make_unique<GlyphCache>(*fonts_, kAtlasSize);
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return true;
+}
+
+void UiRenderer::Release() {
+    program_.Release();
+    sprites_.Release();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+    vao_ = vbo_ = ibo_ = atlasTexture_ = whiteTexture_ = 0;
+    glyphs_.reset();
+    fonts_.reset();
+}
+
+int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
+    drawCalls_ = 0;
+    if (!program_.valid() || items.empty()) return 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, width, height);
+    program_.Use();
+    program_.Set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    program_.Set("uSprite", 0);
+    program_.Set("uAtlas", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    boundSprite_ = whiteTexture_;
+    glBindTexture(GL_TEXTURE_2D, boundSprite_);
+    for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0.0f) continue;
+        // Text may overflow an empty rectangle; an image has nothing to show in one.
+        const bool empty = item.max.x <= item.min.x || item.max.y <= item.min.y;
+        if (empty && item.kind == UiDrawItem::Kind::Image) continue;
+        QuadStyle s;
+        s.color = item.color;
+        s.fill = glm::vec4(0.0f);
+        s.shape = glm::vec4(0.0f);
+        s.clip = item.clip ? glm::vec4(item.clipMin, item.clipMax) : glm::vec4(0.0f, 0.0f, -1.0f, -1.0f);
+        s.rotation = item.rotationDegrees;
+        s.pivot = item.min + item.pivot * (item.max - item.min);
+        if (item.kind == UiDrawItem::Kind::Image) {
+            DrawImage(item, s);
+        } else {
+            DrawText(item, s);
+        }
+    }
+    Flush();
+    glDisable(GL_BLEND);
+    return drawCalls_;
+}
+
+void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
+    const SpriteInfo& sprite = sprites_.Resolve(item.sprite);
+    const GLuint tex = sprite.shape == SpriteInfo::Shape::Texture ? sprite.texture : boundSprite_;
+    if (tex != boundSprite_) {
+        Flush();
+        boundSprite_ = tex;
+        glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    QuadStyle s = base;
+    const glm::vec2 size = item.max - item.min;
+    const float radius = std::min(size.x, size.y) * 0.22f;
+    s.shape = glm::vec4(ShapeKind(sprite.shape), size.x, size.y, radius);
+    s.fill = glm::vec4(FillCode(item.fillMethod), item.fillAmount, static_cast<float>(item.fillOrigin), item.clockwise ? 1.0f : 0.0f);
+    AddQuad(item.min, item.max, {0, 0}, {1, 1}, s);
+}
+
+void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
+    if (item.text.empty() || !glyphs_ || glyphs_->fonts().faceCount() == 0) return;
+    s.shape = glm::vec4(2.0f, 0.0f, 0.0f, 0.0f);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        glyphQuads_.clear();
+        if (TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_)) break;
+        // The atlas is full: draw what is queued with the glyphs it has, then start afresh.
+        Flush();
+        glyphs_->Reset();
+        if (attempt == 1) Log::Warning("Label '{}' needs more glyphs than the atlas holds; part of it is not drawn", item.path);
+    }
+    for (const GlyphQuad& q : glyphQuads_) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
+}
+
+void UiRenderer::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s) {
+    glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    if (s.rotation != 0.0f) {
+        const float a = glm::radians(s.rotation), c = std::cos(a), sn = std::sin(a);
+        for (glm::vec2& p : corners) {
+            const glm::vec2 d = p - s.pivot;
+            p = s.pivot + glm::vec2(d.x * c - d.y * sn, d.x * sn + d.y * c);
+        }
+    }
+    const glm::vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    const glm::vec2 locals[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], s.color, locals[i], s.fill, s.shape, s.clip});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void UiRenderer::Flush() {
+    GlTiming::Scope timing;
+    if (glyphs_ && glyphs_->dirty()) {
+        const int y0 = glyphs_->dirtyBegin(), rows = glyphs_->dirtyEnd() - y0;
+        glActiveTexture(GL_TEXTURE1);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, glyphs_->atlasSize(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                        glyphs_->pixels().data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(glyphs_->atlasSize()));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glActiveTexture(GL_TEXTURE0);
+        glyphs_->MarkUploaded();
+    }
+    if (indices_.empty()) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

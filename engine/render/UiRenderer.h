@@ -1,0 +1,67 @@
+// UiRenderer: draws the UI draw list over the 3D picture in one pass: images (tint, partial
+// fills, sprite textures or built-in shapes) and text from the glyph atlas. Quads are batched
+// into as few draw calls as the sprite textures allow; fills, shapes and clipping are worked out
+// per pixel in the shader so they cost no extra geometry.
+#pragma once
+
+#include "engine/render/FontSet.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlyphCache.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class UiRenderer {
+public:
+    bool Init();
+    void Release();
+    // Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls used.
+    int Draw(const std::vector<UiDrawItem>& items, int width, int height);
+    GlyphCache* glyphs() { return glyphs_.get(); }
+
+private:
+    struct Vertex {
+        glm::vec2 pos;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec2 local;
+        glm::vec4 fill;
+        glm::vec4 shape;
+        glm::vec4 clip;
+    };
+    struct QuadStyle {
+        glm::vec4 color;
+        glm::vec4 fill;
+        glm::vec4 shape;
+        glm::vec4 clip;
+        float rotation;  // degrees, clockwise on screen
+        glm::vec2 pivot;
+    };
+
+    void DrawImage(const UiDrawItem& item, const QuadStyle& style);
+    void DrawText(const UiDrawItem& item, QuadStyle style);
+    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s);
+    void Flush();
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint atlasTexture_ = 0;
+    GLuint boundSprite_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::unique_ptr<FontSet> fonts_;
+    std::unique_ptr<GlyphCache> glyphs_;
+    SpriteLibrary sprites_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<GlyphQuad> glyphQuads_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine
