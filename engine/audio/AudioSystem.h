@@ -50,6 +50,8 @@ public:
     std::vector<float> RenderSamples(int frames);
 
     void EndFrame() override;
+    // Background silences the whole output, keeping every sound's place; foreground resumes.
+    void ApplicationPaused(bool paused) override { SetPaused(paused); }
 
 private:
     void AdvanceNull(double seconds);

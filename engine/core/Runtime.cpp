@@ -7,12 +7,15 @@
 #include "engine/core/Tween.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
+// Written on the main thread; other threads may read it (they should rather keep the runtime
+// they were given), so it is atomic.
+std::atomic<Runtime*> g_current{nullptr};
 constexpr double kTimeEpsilon = 1e-6;
 
 // Hooks are game code: an error in one component must not take the frame down with it.
@@ -45,11 +48,12 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    if (!g_current) throw std::logic_error("no engine Runtime exists: create one before using scene objects or Time");
-    return *g_current;
+    Runtime* current = g_current.load();
+    if (!current) throw std::logic_error("no engine Runtime exists: create one before using scene objects or Time");
+    return *current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() { return g_current.load() != nullptr; }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] frame
@@ -65,7 +69,7 @@ void Runtime::ForEachRunning(Fn fn) {
 }
 
 void Runtime::Frame(float unscaledDt) {
-    g_current = this;
+    if (g_current.load() != this) g_current = this;
     if (!(unscaledDt >= 0.0f)) unscaledDt = 0.0f;
     auto& t = time_;
     ++t.frameCount;
@@ -135,6 +139,7 @@ void Runtime::RunPendingStarts() {
 // [SECTION] notices
 
 void Runtime::SendApplicationPause(bool paused) {
+    for (auto& s : systems_) s->ApplicationPaused(paused);
     ForEachRunning([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 

@@ -17,6 +17,8 @@ public:
     virtual void EndFrame() {}
     // The current scene's objects are gone and the next scene is about to be built.
     virtual void SceneUnloaded() {}
+    // The application went to the background (true) or came back (false), before components hear.
+    virtual void ApplicationPaused(bool /*paused*/) {}
 };
 
 }  // namespace engine
