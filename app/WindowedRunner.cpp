@@ -1,0 +1,27 @@
+#include "app/WindowedRunner.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/WindowedSession.h"
+
+namespace app {
+
+int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start) {
+    engine::WindowedSessionOptions o;
+    o.window.offscreen = options.offscreen;
+    o.window.width = options.width;
+    o.window.height = options.height;
+    o.screenshotPath = options.screenshotPath;
+    o.screenshotAt = options.screenshotAt;
+    o.runFor = options.runFor;
+    engine::WindowedSession session(rt, o);
+    if (!session.ok()) {
+        engine::Log::Error("The game window could not start; try --headless, or --offscreen without a display");
+        return 1;
+    }
+    engine::AudioSystem::Install(rt, engine::AudioOutput::Default);
+    start();
+    return session.Run();
+}
+
+}  // namespace app
