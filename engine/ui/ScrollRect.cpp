@@ -29,7 +29,17 @@ void ScrollRect::SetViewport(RectTransform* rect) {
 
 void ScrollRect::EnsureMask() {
     GameObject& v = viewport().gameObject();
-    if (!v.GetComponent<RectMask>()) v.AddComponent<RectMask>();
+    RectMask* mask = v.GetComponent<RectMask>();
+    // A mask this scroll view put on an earlier viewport would clip the new one.
+    if (RectMask* old = ownMask_.Get(); old && old != mask) {
+        old->SetEnabled(false);
+        ownMask_.Reset();
+    }
+    if (!mask) {
+        ownMask_.Reset(&v.AddComponent<RectMask>());
+    } else if (mask == ownMask_.Get()) {
+        mask->SetEnabled(true);
+    }
 }
 
 UiRect ScrollRect::ContentBounds() {

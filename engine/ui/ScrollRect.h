@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -63,6 +64,7 @@ private:
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;
+    Ref<RectMask> ownMask_;
     glm::vec2 dragStartPointer_{0.0f};
     glm::vec2 dragStartContent_{0.0f};  // content's anchored position when the drag began
     bool dragging_ = false;
