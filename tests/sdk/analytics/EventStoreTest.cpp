@@ -4,9 +4,11 @@
 #include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/EventJson.h"
 #include "sdk/analytics/EventStore.h"
+#include "sdk/analytics/SdkLog.h"
 
 #include "AnalyticsTempDir.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -71,6 +75,10 @@ class EventStoreTest : public ::testing::Test {
 protected:
     AnalyticsTempDir dir;
     fs::path store = dir / Analytics::kStoreFileName;
+    void SetUp() override {
+        engine::Log::ClearHistory();
+        SdkLog::SetLevel(SdkLogLevel::Info);
+    }
     void TearDown() override { engine::WallClock::UseSystem(); }
 };
 
@@ -159,6 +167,37 @@ TEST_F(EventStoreTest, EventsLoggedFromManyThreadsAreAllStoredEachInItsOwnOrder)
         int t = events[i].name.back() - '0';
         EXPECT_EQ(std::get<std::int64_t>(events[i].params[0].value), next[t]++);
     }
+}
+
+// Ad notices log from their own threads while the main loop advances a fake clock; they must not
+// read the runtime's time, yet their events carry the time of the frame they arrived in.
+TEST_F(EventStoreTest, OtherThreadsStampEventsWithTheClockTheMainLoopSampled) {
+    engine::Runtime rt;
+    const std::int64_t start = *engine::WallClock::ParseLocal("2026-03-01 12:00:00");
+    engine::WallClock::Fake(start);
+    Analytics a(store);
+    a.SampleClock();
+    std::atomic<bool> stop{false};
+    std::thread notices([&] {
+        while (!stop) {
+            a.LogEvent("from_notice");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        rt.Frame(0.1f);
+        a.SampleClock();
+    }
+    stop = true;
+    notices.join();
+    a.LogEvent("from_main");
+    auto events = a.EventsSince(0);
+    ASSERT_GE(events.size(), 2u);
+    for (const auto& e : events) {
+        EXPECT_GE(e.timeMs, start * 1000);
+        EXPECT_LE(e.timeMs, (start + 5) * 1000);
+    }
+    EXPECT_EQ(events.back().timeMs, (start + 5) * 1000);
 }
 
 TEST_F(EventStoreTest, UserPropertiesKeepTheLastValuePerName) {

@@ -66,6 +66,7 @@ TEST(Task, ContinuationsRunOnTheWorkerThreadWhetherAttachedBeforeOrAfterTheEnd) 
 }
 
 TEST(Task, AFailingContinuationIsLoggedAndLaterOnesStillRun) {
+    engine::Log::ClearHistory();
     TaskWorker worker;
     TaskSource<void> source(worker.handle());
     std::atomic<bool> ran{false};
@@ -78,6 +79,7 @@ TEST(Task, AFailingContinuationIsLoggedAndLaterOnesStillRun) {
 }
 
 TEST(Task, AContinuationAttachedAfterTheServiceStoppedIsDroppedWithAWarning) {
+    engine::Log::ClearHistory();
     std::optional<TaskSource<int>> source;
     {
         TaskWorker worker;
