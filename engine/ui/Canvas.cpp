@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWalker.h"
-#include "engine/ui/UiComponents.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LinearLayout.h"
-#include "engine/ui/UiScreen.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UiWalker.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiWalker.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -19,7 +19,6 @@ glm::mat4 LocalMatrix(const Transform& t, glm::vec2 pos) {
     return glm::translate(glm::mat4(1.0f), glm::vec3(pos, t.localPosition.z)) * glm::mat4_cast(t.localRotation) *
            glm::scale(glm::mat4(1.0f), t.localScale);
 }
-
 
 // The frame a child of `parent` is placed in. An object without a RectTransform passes its
 // parent's rectangle on, moved by its own Transform, so plain grouping objects keep working.

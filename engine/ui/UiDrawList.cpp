@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiWalker.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiWalker.h"
 
 #include <cmath>
 #include <numbers>

@@ -7,9 +7,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWalker.h"
-#include "engine/ui/UiComponents.h"
 
 #include <exception>
 #include <map>

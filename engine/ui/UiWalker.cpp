@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UiScreen.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiScreen.h"
 
 #include <algorithm>
 
