@@ -50,11 +50,13 @@ void Tween::Kill(bool complete) {
 }
 
 Tween TweenManager::Add(std::shared_ptr<TweenData> data) {
+    data->createdFrame = Runtime::HasCurrent() ? Time::frameCount() : -1;
     tweens_.push_back(data);
     return Tween(std::move(data));
 }
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
+    const std::int64_t frame = Runtime::HasCurrent() ? Time::frameCount() : -1;
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
         auto d = tweens_[i];  // a callback may add tweens and grow the vector
@@ -63,6 +65,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
             d->dead = true;
             continue;
         }
+        if (d->createdFrame == frame) continue;
         float dt = d->unscaled ? unscaledDt : scaledDt;
         if (d->delay > 0.0f) {
             d->delay -= dt;

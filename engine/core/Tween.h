@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,7 @@ struct TweenData {
     bool unscaled = false;
     bool started = false;
     bool dead = false;
+    std::int64_t createdFrame = -1;  // a tween starts moving on the frame after it was made
 };
 
 class Tween {

@@ -10,7 +10,9 @@
 #include "game/core/GameScenes.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/DirectNetwork.h"
+#include "sdk/ads/DirectScript.h"
 #include "sdk/ads/MediationNetwork.h"
+#include "sdk/ads/MediationScript.h"
 #include "sdk/analytics/AnalyticsApp.h"
 #include "sdk/analytics/AnalyticsPump.h"
 
@@ -29,6 +31,12 @@ struct HarnessOptions {
     std::vector<std::string> adsOverrides;
     bool scriptedAds = false;
     bool developmentBuild = false;  // release-like by default, so every event is sent
+
+    static HarnessOptions Scripted() {
+        HarnessOptions o;
+        o.scriptedAds = true;
+        return o;
+    }
 };
 
 class GameHarness {

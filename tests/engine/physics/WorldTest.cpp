@@ -1,0 +1,200 @@
+// The world as a whole: created on demand, frozen at time scale 0, the same run after run, reset
+// per scene (keeping what survives the load), built from level descriptions, and queried by ray.
+#include "engine/physics/PhysicsTestScene.h"
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace physics_test;
+
+namespace {
+
+engine::Rigidbody& MakeBall(const glm::vec3& at) {
+    auto* go = engine::GameObject::Create("Ball", nullptr, false);
+    go->transform().localPosition = at;
+    auto& body = go->AddComponent<engine::Rigidbody>();
+    go->AddComponent<engine::SphereCollider>();
+    go->SetActive(true);
+    return body;
+}
+
+// A scripted drive, keyed to fixed steps: throttle, a right turn, braking, into a fence row,
+// past a coin that switches itself off when taken.
+class Script : public engine::Component {
+public:
+    TestCar* car = nullptr;
+    int step = 0;
+    void FixedUpdate() override {
+        Driver& d = *car->driver;
+        d.motor = step < 150 ? 550.0f : (step < 250 ? 200.0f : 0.0f);
+        d.steer = step >= 100 && step < 180 ? 25.0f : (step >= 180 && step < 200 ? -10.0f : 0.0f);
+        d.brake = step >= 250 && step < 280 ? 1500.0f : 0.0f;
+        ++step;
+    }
+};
+
+class CoinPickup : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject().CompareTag("coin")) other.gameObject().GetComponent<engine::Collider>()->SetEnabled(false);
+    }
+};
+
+struct RunResult {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 velocity{0.0f};
+    std::size_t triggers = 0, collisions = 0;
+};
+
+// Same scene, same inputs; `frameDt` changes how frames cut the fixed steps, not the steps.
+RunResult ScriptedRun(float frameDt) {
+    engine::Runtime rt;
+    MakeGround();
+    for (int i = 0; i < 20; ++i) {
+        engine::StaticGeometry::AddBox(nullptr, "Fence", {12.0f + i * 0.5f, 0.6f, -30.0f - i * 1.5f}, {0, 30, 0}, {0.3f, 1.2f, 1.4f}, "fence");
+    }
+    engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -15}, {0, 0, 0}, {1, 1, 1}, "coin", true);
+    TestCar car = MakeCar();
+    car.root->AddComponent<CoinPickup>();
+    car.root->AddComponent<Script>().car = &car;
+    rt.RunFor(8.0, frameDt);
+    return {car.position(), car.root->transform().rotation(), car.body->velocity(), car.recorder->triggers.size(),
+            car.recorder->collisions.size()};
+}
+
+bool SameBits(const RunResult& a, const RunResult& b) {
+    return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
+           std::memcmp(&a.velocity, &b.velocity, sizeof a.velocity) == 0 && a.triggers == b.triggers &&
+           a.collisions == b.collisions;
+}
+
+}  // namespace
+
+TEST(PhysicsWorld, FirstPhysicsComponentCreatesTheSystem) {
+    engine::Runtime rt;
+    EXPECT_EQ(rt.GetSystem<engine::PhysicsSystem>(), nullptr);
+    engine::GameObject::Create("Box")->AddComponent<engine::BoxCollider>();
+    ASSERT_NE(rt.GetSystem<engine::PhysicsSystem>(), nullptr);
+    EXPECT_EQ(&engine::PhysicsSystem::Get(), rt.GetSystem<engine::PhysicsSystem>());
+}
+
+TEST(PhysicsWorld, TimeScaleZeroFreezesTheWorld) {
+    engine::Runtime rt;
+    auto& ball = MakeBall({0, 10, 0});
+    Steps(rt, 25);
+    const glm::vec3 at = ball.transform().position();
+    const glm::vec3 v = ball.velocity();
+    const auto steps = engine::PhysicsSystem::Get().stepCount();
+    ball.AddForce({0, 1000, 0});  // queued: must wait for the next real step
+    engine::Time::SetTimeScale(0.0f);
+    rt.RunFor(1.0, 1.0f / 60);
+    EXPECT_EQ(engine::PhysicsSystem::Get().stepCount(), steps);
+    EXPECT_EQ(ball.transform().position(), at);
+    EXPECT_EQ(ball.velocity(), v);
+    engine::Time::SetTimeScale(1.0f);
+    Steps(rt, 1);
+    EXPECT_NEAR(ball.velocity().y, v.y + (1000.0f - 9.81f) * kDt, 1e-3f);
+}
+
+TEST(PhysicsWorld, SameInputsGiveTheSameTrajectoryBitForBit) {
+    const RunResult first = ScriptedRun(kDt);
+    const RunResult second = ScriptedRun(kDt);
+    const RunResult halfFrames = ScriptedRun(kDt / 2);  // two frames per fixed step
+    EXPECT_TRUE(SameBits(first, second));
+    EXPECT_TRUE(SameBits(first, halfFrames));
+    // The script really went somewhere: it turned, took the coin and hit fences.
+    EXPECT_GT(glm::length(first.position), 30.0f);
+    EXPECT_EQ(first.triggers, 1u);
+    EXPECT_GT(first.collisions, 0u);
+}
+
+TEST(PhysicsWorld, SceneLoadResetsTheWorldButKeepsSurvivors) {
+    engine::Runtime rt;
+    engine::Rigidbody* kept = nullptr;
+    rt.RegisterScene("First", [&] {
+        MakeGround();
+        kept = &MakeBall({0, 0.5f, 0});
+        engine::GameObject::DontDestroyOnLoad(kept->gameObject());
+    });
+    rt.RegisterScene("Second", [&] {
+        engine::StaticGeometry::AddBox(nullptr, "Floor", {0, -20.5f, 0}, {0, 0, 0}, {50, 1, 50}, "Ground");
+    });
+    rt.LoadSceneImmediate("First");
+    Steps(rt, 50);
+    EXPECT_NEAR(kept->transform().position().y, 0.5f, 0.02f);  // resting on the first ground
+    kept->SetVelocity({2, 0, 0});
+    rt.LoadScene("Second");
+    Steps(rt, 1);
+    ASSERT_EQ(rt.activeSceneName(), "Second");
+    // The old ground is gone with its scene; the ball keeps its body and motion, and lands on
+    // the new floor.
+    EXPECT_GT(kept->velocity().x, 1.9f);
+    Steps(rt, 150);
+    EXPECT_NEAR(kept->transform().position().y, -19.5f, 0.05f);
+    EXPECT_EQ(engine::PhysicsSystem::Get().world().getNumCollisionObjects(), 2);
+}
+
+TEST(PhysicsWorld, LevelDescriptionBuildsStaticGeometryAndSkipsBrokenPieces) {
+    engine::Runtime rt;
+    const auto level = engine::json::Parse(R"({
+        "name": "Track",
+        "pieces": [
+            {"shape": "mesh", "name": "Road", "tag": "Ground",
+             "vertices": [[-20, 0, -20], [20, 0, -20], [20, 0, 20], [-20, 0, 20]], "indices": [0, 2, 1, 0, 3, 2]},
+            {"shape": "box", "name": "Fence", "tag": "fence", "position": [0, 1, -5], "rotation": [0, 90, 0], "size": [1, 2, 0.2]},
+            {"shape": "sphere", "name": "Coin", "tag": "coin", "position": [3, 1, 0], "radius": 0.5, "trigger": true},
+            {"shape": "capsule", "name": "Post", "position": [-3, 1, 0], "radius": 0.2, "height": 2},
+            {"shape": "box", "name": "Bent", "size": [1, "two", 1]},
+            {"shape": "cone", "name": "Odd"}
+        ]})");
+    ASSERT_TRUE(level.has_value());
+    engine::GameObject* root = engine::StaticGeometry::Build(*level);
+    EXPECT_EQ(root->name, "Track");
+    EXPECT_EQ(root->transform().childCount(), 4);
+    EXPECT_TRUE(engine::Log::Contains("piece 'Bent' (#4) cannot be read"));
+    EXPECT_TRUE(engine::Log::Contains("piece 'Odd' (#5) cannot be read"));
+    EXPECT_EQ(root->transform().Find("Fence")->gameObject().tag, "fence");
+    EXPECT_TRUE(root->transform().Find("Coin")->gameObject().GetComponent<engine::Collider>()->isTrigger());
+
+    auto& ball = MakeBall({8, 3, 8});
+    auto& recorder = ball.gameObject().AddComponent<Recorder>();
+    Steps(rt, 100);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);  // resting on the road mesh
+    ASSERT_EQ(recorder.collisions.size(), 1u);
+    EXPECT_EQ(recorder.collisions[0].tag, "Ground");
+}
+
+TEST(PhysicsWorld, RaycastFindsSolidsAndTriggersOnlyWhenAsked) {
+    engine::Runtime rt;
+    engine::StaticGeometry::AddBox(nullptr, "Zone", {0, 0, -3}, {0, 0, 0}, {2, 2, 1}, "coin", true);
+    auto* car = engine::GameObject::Create("Car");
+    car->transform().localPosition = {0, 0, -10};
+    car->AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto* roof = engine::GameObject::Create("Roof", &car->transform());
+    roof->transform().localPosition = {0, 2, 0};
+    roof->AddComponent<engine::BoxCollider>();
+    auto* hull = engine::GameObject::Create("Hull", &car->transform());
+    auto& hullBox = hull->AddComponent<engine::BoxCollider>();
+    hullBox.SetSize({2, 1, 2});
+
+    engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 100.0f, hit));
+    EXPECT_EQ(hit.collider, &hullBox);  // the body's part that was hit, not just the body
+    EXPECT_EQ(hit.rigidbody, car->GetComponent<engine::Rigidbody>());
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, 1.0f, 1e-3f);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 100.0f, hit, true));
+    EXPECT_EQ(hit.collider->gameObject().name, "Zone");
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 5.0f, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit));
+}
