@@ -8,6 +8,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -58,10 +59,13 @@ struct RunResult {
 RunResult ScriptedRun(float frameDt) {
     engine::Runtime rt;
     MakeGround();
+    // A row of fence boards across the car's path after the turn.
     for (int i = 0; i < 20; ++i) {
-        engine::StaticGeometry::AddBox(nullptr, "Fence", {12.0f + i * 0.5f, 0.6f, -30.0f - i * 1.5f}, {0, 30, 0}, {0.3f, 1.2f, 1.4f}, "fence");
+        const float along = (static_cast<float>(i) - 10.0f) * 0.6f;
+        engine::StaticGeometry::AddBox(nullptr, "Fence", {20.0f + along * 0.6f, 0.6f, -28.0f + along * 0.8f}, {0, -53.13f, 0},
+                                       {0.6f, 1.2f, 0.3f}, "fence");
     }
-    engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -15}, {0, 0, 0}, {1, 1, 1}, "coin", true);
+    engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -8}, {0, 0, 0}, {1, 1, 1}, "coin", true);
     TestCar car = MakeCar();
     car.root->AddComponent<CoinPickup>();
     car.root->AddComponent<Script>().car = &car;

@@ -1,0 +1,144 @@
+// What the renderer would draw, worked out headless: shared and private materials, material
+// slots, culling, ordering, and the shadow casters kept outside the view.
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::GameObject;
+using engine::Material;
+using engine::MeshRenderer;
+
+class RenderQueueTest : public ::testing::Test {
+protected:
+    RenderQueueTest() {
+        GameObject* go = GameObject::Create("cam");
+        cam = &go->AddComponent<engine::Camera>();  // at the origin, looking down -Z
+    }
+    MeshRenderer& Renderer(const char* name, glm::vec3 pos, std::shared_ptr<Material> m) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().localPosition = pos;
+        auto& r = go->AddComponent<MeshRenderer>();
+        r.mesh = box;
+        r.sharedMaterials = {std::move(m)};
+        return r;
+    }
+    void Build(glm::vec3 shadowCenter = glm::vec3(0.0f), float reach = -1.0f) {
+        queue.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), glm::vec3(0.0f), shadowCenter, reach);
+    }
+    std::vector<std::string> Names(const std::vector<engine::DrawCommand>& cmds) {
+        std::vector<std::string> out;
+        for (const auto& c : cmds) out.push_back(c.material->name);
+        return out;
+    }
+
+    engine::Runtime rt;
+    engine::Camera* cam = nullptr;
+    std::shared_ptr<engine::Mesh> box = engine::MeshPrimitives::Box();
+    engine::RenderQueue queue;
+};
+
+TEST_F(RenderQueueTest, ASharedPaintChangeShowsOnEveryRendererUsingIt) {
+    auto paint = std::make_shared<Material>("paint");
+    paint->mainColorProperty = "_Car_Color";
+    MeshRenderer& a = Renderer("a", {0, 0, -5}, paint);
+    MeshRenderer& b = Renderer("b", {1, 0, -5}, paint);
+    paint->SetColor("_Car_Color", {0, 0, 1, 1});
+    EXPECT_EQ(a.MaterialForSlot(0).color(), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(b.MaterialForSlot(0).color(), glm::vec4(0, 0, 1, 1));
+    // A private copy breaks away from the shared one, and only for its own renderer.
+    a.material().SetColor("_Car_Color", {0, 1, 0, 1});
+    EXPECT_EQ(paint->GetColor("_Car_Color"), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(b.MaterialForSlot(0).color(), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(a.MaterialForSlot(0).color(), glm::vec4(0, 1, 0, 1));
+    EXPECT_NE(a.sharedMaterial(), paint);
+}
+
+TEST_F(RenderQueueTest, EachSubMeshDrawsWithItsSlotAndExtraSlotsReuseTheLast) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (int i = 0; i < 3; ++i) mesh->Append(*engine::MeshPrimitives::Box(), glm::mat4(1.0f));
+    ASSERT_EQ(mesh->subMeshes.size(), 3u);
+    MeshRenderer& r = Renderer("multi", {0, 0, -5}, std::make_shared<Material>("body"));
+    r.mesh = mesh;
+    r.sharedMaterials.push_back(std::make_shared<Material>("glass"));
+    Build();
+    std::vector<std::string> names = Names(queue.opaque());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"body", "glass", "glass"}));
+    r.sharedMaterials.clear();
+    Build();
+    ASSERT_EQ(queue.opaque().size(), 3u);
+    EXPECT_EQ(queue.opaque()[0].material, &MeshRenderer::DefaultMaterial()) << "no materials: drawn plain, not dropped";
+}
+
+TEST_F(RenderQueueTest, OnlyWhatTheCameraCanSeeIsDrawn) {
+    auto m = std::make_shared<Material>("m");
+    Renderer("ahead", {0, 0, -10}, m);
+    Renderer("behind", {0, 0, 10}, m);
+    Renderer("far left", {-100, 0, -10}, m);
+    Renderer("beyond the far plane", {0, 0, -2000}, m);
+    Renderer("edge", {0, 0, -0.5f}, m);  // overlaps the near plane
+    MeshRenderer& off = Renderer("disabled", {0, 0, -12}, m);
+    off.SetEnabled(false);
+    Renderer("hidden", {0, 0, -12}, m).gameObject().SetActive(false);
+    Build();
+    EXPECT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.culledRenderers(), 3);
+}
+
+TEST_F(RenderQueueTest, CastersOutsideTheViewStillThrowShadowsIntoIt) {
+    auto m = std::make_shared<Material>("m");
+    Renderer("behind, near the shadow box", {0, 0, 8}, m);
+    Renderer("behind, far away", {0, 0, 300}, m);
+    Renderer("ahead", {0, 0, -10}, m).castShadows = false;
+    auto clear = std::make_shared<Material>("clear");
+    clear->blend = engine::BlendMode::Transparent;
+    Renderer("glass", {2, 0, -10}, clear);
+    Build({0, 0, 0}, 20.0f);
+    EXPECT_EQ(queue.opaque().size(), 1u);
+    ASSERT_EQ(queue.casters().size(), 1u) << "see-through and non-casting renderers throw no shadow";
+    EXPECT_EQ(queue.casters()[0].model[3].z, 8.0f);
+}
+
+TEST_F(RenderQueueTest, SeeThroughDrawsBackToFrontAfterOpaqueGroupedByMaterial) {
+    auto clear = std::make_shared<Material>("clear");
+    clear->blend = engine::BlendMode::Transparent;
+    for (float z : {-5.0f, -20.0f, -10.0f}) Renderer("glass", {0, 0, z}, clear);
+    auto red = std::make_shared<Material>("red"), blue = std::make_shared<Material>("blue");
+    for (int i = 0; i < 4; ++i) Renderer("solid", {static_cast<float>(i), 0, -8}, i % 2 ? red : blue);
+    Build();
+    ASSERT_EQ(queue.transparent().size(), 3u);
+    EXPECT_GT(queue.transparent()[0].distance, queue.transparent()[1].distance);
+    EXPECT_GT(queue.transparent()[1].distance, queue.transparent()[2].distance);
+    const auto names = Names(queue.opaque());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_EQ(names[2], names[3]);
+}
+
+TEST_F(RenderQueueTest, DestroyedRenderersLeaveTheQueueAtTheEndOfTheFrame) {
+    MeshRenderer& r = Renderer("doomed", {0, 0, -5}, std::make_shared<Material>("m"));
+    GameObject::Destroy(r.gameObject());
+    rt.Frame(0.016f);
+    Build();
+    EXPECT_TRUE(queue.opaque().empty());
+}
+
+TEST_F(RenderQueueTest, WorldBoundsFollowRotationAndScale) {
+    MeshRenderer& r = Renderer("turned", {1, 2, 3}, nullptr);
+    r.transform().localScale = {2, 1, 1};
+    r.transform().SetEulerAngles({0, 90, 0});
+    const engine::Bounds b = r.worldBounds();
+    EXPECT_NEAR(b.max.x - b.min.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.max.z - b.min.z, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.center().y, 2.0f, 1e-4f);
+}
+
+}  // namespace
