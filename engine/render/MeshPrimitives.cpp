@@ -119,7 +119,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             const auto a = static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
-            m->indices.insert(m->indices.end(), {a, a + 1, a + row, a + 1, a + row + 1, a + row});
+            // The rows at the poles collapse to a point: one triangle per segment there.
+            if (r != 0) m->indices.insert(m->indices.end(), {a, a + 1, a + row});
+            if (r != rings - 1) m->indices.insert(m->indices.end(), {a + 1, a + row + 1, a + row});
         }
     }
     return FlatBuilder::FinishMesh(m);

@@ -1,22 +1,30 @@
 // The demo scene drawn for real under SDL's offscreen driver (Mesa's software rasteriser, as on
-// CI). The pictures are kept in the build folder for people to look at.
+// CI), checked pixel by pixel where the picture must show something: the sky and the road, the
+// Chinese label, the radial timer, and the car's paint before and after the paint button is
+// clicked through the window's own input path. The PNGs stay in the build folder
+// (render_shots/) for people to look at. Without a GL context these tests fail: they never skip.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/WindowedSession.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 namespace {
 
 using engine::PixelImage;
+using engine::UiDrawItem;
 
 std::string ShotPath(const std::string& name) { return (std::filesystem::current_path() / "render_shots" / name).string(); }
 
@@ -29,18 +37,190 @@ engine::WindowedSessionOptions Offscreen(int w, int h) {
     return o;
 }
 
-TEST(DemoRender, DrawsTheDemoSceneToAPng) {
+class DemoRender : public ::testing::Test {
+protected:
+    ~DemoRender() override { engine::Screen::SetSize(1280, 720); }
+
+    void Open(int w, int h) {
+        session = std::make_unique<engine::WindowedSession>(rt, Offscreen(w, h));
+        ASSERT_TRUE(session->ok()) << "no GL context or renderer under the offscreen driver; the log says why";
+        engine::RegisterDemoScene(rt);
+        rt.LoadSceneImmediate("Demo");
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(session->Step(engine::WindowedSession::kFixedStep));
+    }
+    PixelImage Shot(const std::string& name) {
+        EXPECT_TRUE(session->renderer()->SaveScreenshot(ShotPath(name)));
+        auto img = session->renderer()->CaptureFrame();
+        EXPECT_TRUE(img.has_value());
+        return img ? *img : PixelImage{};
+    }
+    static UiDrawItem Item(const std::string& pathEnd) {
+        for (const UiDrawItem& it : engine::BuildUiDrawList(engine::Screen::width(), engine::Screen::height())) {
+            if (it.path.size() >= pathEnd.size() && it.path.compare(it.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) return it;
+        }
+        ADD_FAILURE() << "no UI item " << pathEnd;
+        return {};
+    }
+    // Pixels in [min, max) for which `test` holds.
+    template <class Fn>
+    static int Count(const PixelImage& img, glm::vec2 min, glm::vec2 max, Fn test) {
+        int n = 0;
+        for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y)
+            for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) n += test(img.At(x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool NearWhite(glm::u8vec4 p) { return p.r > 235 && p.g > 235 && p.b > 235; }
+    static bool Greenish(glm::u8vec4 p) { return p.g > 150 && p.g > p.r + 60 && p.g > p.b + 40; }
+
     engine::Runtime rt;
-    engine::WindowedSession session(rt, Offscreen(1280, 720));
-    ASSERT_TRUE(session.ok()) << "no GL context or renderer under the offscreen driver; the log says why";
+    std::unique_ptr<engine::WindowedSession> session;
+};
+
+TEST_F(DemoRender, TheWindowSizeIsTheScreenSize) {
+    Open(1024, 600);
+    EXPECT_EQ(engine::Screen::width(), 1024);
+    EXPECT_EQ(engine::Screen::height(), 600);
+    EXPECT_NE(session->renderer()->driverName().find("llvmpipe"), std::string::npos) << session->renderer()->driverName();
+}
+
+struct SizeCase {
+    const char* name;
+    int width, height;
+};
+
+class DemoAtSize : public DemoRender, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(DemoAtSize, ShowsSkyRoadAndTheChineseLabel) {
+    const SizeCase& c = GetParam();
+    Open(c.width, c.height);
+    Frames(30);
+    const PixelImage img = Shot(std::string("demo_") + c.name + ".png");
+    ASSERT_EQ(img.width, c.width);
+    ASSERT_EQ(img.height, c.height);
+    // A real picture: many colours, blue sky above the horizon, grey road under the car.
+    std::set<std::uint32_t> colors;
+    for (int y = 0; y < img.height; y += 7)
+        for (int x = 0; x < img.width; x += 7) {
+            const auto p = img.At(x, y);
+            colors.insert((p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3));
+        }
+    EXPECT_GT(colors.size(), 200u);
+    const auto sky = img.At(c.width / 2, c.height / 5);
+    EXPECT_GT(sky.b, sky.r + 30) << "sky at the top centre";
+    const auto road = img.At(c.width * 2 / 5, c.height * 19 / 20);
+    EXPECT_LT(std::abs(road.r - road.b), 60) << "blue-grey road under the car";
+    EXPECT_LT(road.g, 140);
+    // The label "关卡" is white on a dark panel: a fair share of its box is glyph ink, spread
+    // over both characters' halves.
+    const UiDrawItem label = Item("Level Name");
+    ASSERT_EQ(label.text, "关卡");
+    const glm::vec2 mid = (label.min + label.max) * 0.5f;
+    const int left = Count(img, {label.min.x, label.min.y}, {mid.x, label.max.y}, NearWhite);
+    const int right = Count(img, {mid.x, label.min.y}, {label.max.x, label.max.y}, NearWhite);
+    const float area = (label.max.x - label.min.x) * (label.max.y - label.min.y);
+    EXPECT_GT(left + right, area * 0.03f) << "too little text ink in the label";
+    EXPECT_GT(left, (left + right) / 5);
+    EXPECT_GT(right, (left + right) / 5);
+    // Outside the labels the panel has no white at all.
+    const UiDrawItem panel = Item("Level Panel");
+    EXPECT_EQ(Count(img, {panel.min.x + 4, panel.min.y + 4}, {panel.max.x - 4, label.min.y}, NearWhite), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoAtSize, ::testing::Values(SizeCase{"1280x720", 1280, 720}, SizeCase{"640x360", 640, 360}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoRender, TheTimerRingIsFilledClockwiseFromTheTop) {
+    Open(1280, 720);
+    Frames(60);  // one second into a three-second ring: a third is filled
+    const PixelImage img = Shot("demo_ring.png");
+    const UiDrawItem ring = Item("Timer Ring");
+    EXPECT_NEAR(ring.fillAmount, 1.0f / 3.0f, 0.02f);
+    const glm::vec2 c = (ring.min + ring.max) * 0.5f;
+    const float r = (ring.max.x - ring.min.x) * 0.35f;
+    auto at = [&](float clockwiseDegrees) {
+        const float a = glm::radians(clockwiseDegrees);
+        return img.At(static_cast<int>(c.x + r * std::sin(a)), static_cast<int>(c.y - r * std::cos(a)));
+    };
+    for (float deg : {15.0f, 60.0f, 105.0f}) EXPECT_TRUE(Greenish(at(deg))) << deg << " degrees should be filled";
+    for (float deg : {150.0f, 240.0f, 330.0f}) EXPECT_FALSE(Greenish(at(deg))) << deg << " degrees should be empty";
+}
+
+TEST_F(DemoRender, ClickingPaintThroughTheMouseRepaintsTheSharedCarMaterial) {
+    Open(1280, 720);
+    Frames(2);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::GameObject* car = engine::GameObject::Find("Car");
+    ASSERT_NE(car, nullptr);
+    auto paintPixel = [&] {
+        const PixelImage img = *session->renderer()->CaptureFrame();
+        // The rear of the car, just under the spoiler.
+        const glm::vec3 p = cam->WorldToScreenPoint(car->transform().TransformPoint({0.3f, 0.95f, 1.9f}));
+        return img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto before = paintPixel();
+    EXPECT_GT(before.r, before.b + 60) << "red paint";
+    const UiDrawItem button = Item("Paint Button");
+    const glm::vec2 at = (button.min + button.max) * 0.5f;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = session->window()->id();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+    }
+    Frames(2);
+    Shot("demo_repainted.png");
+    const auto after = paintPixel();
+    EXPECT_GT(after.b, after.r + 60) << "blue paint after one click";
+}
+
+TEST_F(DemoRender, ClosingTheWindowSendsTheQuitNoticeAndEndsTheLoop) {
+    Open(640, 360);
+    Frames(1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = session->window()->id();
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(session->Step(engine::WindowedSession::kFixedStep));
+    EXPECT_TRUE(session->events()->quit());
+}
+
+TEST_F(DemoRender, AScreenshotRunStopsAtItsTimeWithThePicture) {
+    auto o = Offscreen(640, 360);
+    o.screenshotPath = ShotPath("demo_run_at_half_second.png");
+    o.screenshotAt = 0.5;
+    std::filesystem::remove(o.screenshotPath);
+    engine::WindowedSession s(rt, o);
+    ASSERT_TRUE(s.ok());
     engine::RegisterDemoScene(rt);
     rt.LoadSceneImmediate("Demo");
-    for (int i = 0; i < 60; ++i) ASSERT_TRUE(session.Step(engine::WindowedSession::kFixedStep));
-    ASSERT_TRUE(session.renderer()->SaveScreenshot(ShotPath("demo_1280x720.png")));
-    auto img = PixelImage::LoadPng(ShotPath("demo_1280x720.png"));
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_NEAR(rt.time().unscaledTime, 0.5, 1e-6);
+    EXPECT_EQ(rt.time().frameCount, 30);
+    auto img = PixelImage::LoadPng(o.screenshotPath);
     ASSERT_TRUE(img);
-    EXPECT_EQ(img->width, 1280);
-    EXPECT_EQ(img->height, 720);
+    EXPECT_EQ(img->width, 640);
+}
+
+TEST_F(DemoRender, TheLastFrameCanBeReadAfterTheWindowSwapped) {
+    Open(640, 360);
+    Frames(3);
+    const auto a = session->renderer()->CaptureFrame();
+    SDL_GL_SwapWindow(session->window()->handle());
+    const auto b = session->renderer()->CaptureFrame();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rgba, b->rgba);
+    const auto& st = session->renderer()->stats();
+    EXPECT_GT(st.drawCalls, 50);
+    EXPECT_GT(st.shadowCasters, 0);
+    EXPECT_GT(st.particles, 0);
+    EXPECT_GT(st.uiDrawCalls, 0);
 }
 
 }  // namespace
