@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace app {
@@ -15,6 +16,7 @@ Driver::Driver(engine::Runtime& rt, float frameLength, std::function<void()> ste
     RegisterLookCommands(*this);
     RegisterPlayerCommands(*this);
     RegisterPlatformCommands(*this);
+    RegisterGameCommands(*this);
 }
 
 void Driver::Register(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
@@ -25,45 +27,99 @@ void Driver::StepFrames(long count) {
 
 std::string Driver::HandleLine(const std::string& line) {
     Json answer = Json::object();
+    auto fail = [&answer](const std::string& why) {
+        answer["ok"] = false;
+        answer["error"] = why;
+    };
     auto parsed = engine::json::Parse(line);
     if (!parsed || !parsed->is_object()) {
-        answer["ok"] = false;
-        answer["error"] = "a command is one JSON object per line, like {\"cmd\":\"scene\"}";
+        fail("a command is one JSON object per line, like {\"cmd\":\"scene\"}");
         return engine::json::Dump(answer);
     }
     auto cmd = parsed->find("cmd");
+    auto it = cmd != parsed->end() && cmd->is_string() ? handlers_.find(cmd->get<std::string>()) : handlers_.end();
     if (cmd == parsed->end() || !cmd->is_string()) {
-        answer["ok"] = false;
-        answer["error"] = "the command has no \"cmd\" text";
-        return engine::json::Dump(answer);
+        fail("the command has no \"cmd\" text");
+    } else if (it == handlers_.end()) {
+        fail("unknown command \"" + cmd->get<std::string>() + "\"");
+    } else {
+        try {
+            Json result = it->second(*parsed);
+            answer["ok"] = true;
+            for (auto& [k, v] : result.items()) answer[k] = v;
+        } catch (const std::exception& e) {
+            answer = Json::object();
+            fail(e.what());
+        }
     }
-    auto it = handlers_.find(cmd->get<std::string>());
-    if (it == handlers_.end()) {
-        answer["ok"] = false;
-        answer["error"] = "unknown command \"" + cmd->get<std::string>() + "\"";
-        return engine::json::Dump(answer);
+    CheckExpectations(*parsed, answer);
+    return engine::json::Dump(answer);
+}
+
+namespace {
+// `expected` is contained in `actual`: every key of an object with a contained value, arrays
+// element by element, numbers within a millionth.
+bool Contains(const Json& actual, const Json& expected) {
+    if (expected.is_object()) {
+        if (!actual.is_object()) return false;
+        for (const auto& [k, v] : expected.items()) {
+            auto it = actual.find(k);
+            if (it == actual.end() || !Contains(*it, v)) return false;
+        }
+        return true;
     }
-    try {
-        Json result = it->second(*parsed);
-        answer["ok"] = true;
-        for (auto& [k, v] : result.items()) answer[k] = v;
-    } catch (const std::exception& e) {
+    if (expected.is_array()) {
+        if (!actual.is_array() || actual.size() != expected.size()) return false;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (!Contains(actual[i], expected[i])) return false;
+        }
+        return true;
+    }
+    if (expected.is_number() && actual.is_number()) return std::abs(expected.get<double>() - actual.get<double>()) < 1e-6;
+    return actual == expected;
+}
+}  // namespace
+
+// A script may state what it expects of an answer: "expect" (a part of the answer) or
+// "expectError" (the command must fail). An unmet expectation turns the answer into a failure.
+void Driver::CheckExpectations(const Json& command, Json& answer) const {
+    const bool failed = !answer.value("ok", false);
+    const bool wantError = command.value("expectError", false);
+    if (wantError) {
+        if (!failed) {
+            answer["ok"] = false;
+            answer["error"] = "expected this command to fail, and it did not";
+        } else {
+            answer["ok"] = true;
+            answer["expectedError"] = answer["error"];
+            answer.erase("error");
+        }
+        return;
+    }
+    auto exp = command.find("expect");
+    if (failed || exp == command.end()) return;
+    if (!Contains(answer, *exp)) {
+        Json got = answer;
         answer = Json::object();
         answer["ok"] = false;
-        answer["error"] = e.what();
+        answer["error"] = "the answer does not match \"expect\"";
+        answer["expected"] = *exp;
+        answer["got"] = got;
     }
-    return engine::json::Dump(answer);
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
+    int failures = 0;
     while (!rt_.quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << HandleLine(line) << '\n' << std::flush;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line.front() == '#') continue;
+        std::string answer = HandleLine(line);
+        if (answer.rfind("{\"ok\":false", 0) == 0) ++failures;
+        out << answer << '\n' << std::flush;
     }
     engine::Log::Info("driver input ended; quitting");
     rt_.SendApplicationQuit();
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
 
 engine::GameObject* Driver::TryResolve(const std::string& path) const {

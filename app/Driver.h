@@ -35,7 +35,8 @@ public:
     void Register(const std::string& name, Handler handler);
     // Handles one line of input and returns the one-line answer.
     std::string HandleLine(const std::string& line);
-    // Reads commands until end of input, then sends the quit notice. Returns the exit code.
+    // Reads commands until end of input (lines starting with # are comments), then sends the
+    // quit notice. Returns 0 when every answer was ok, 1 otherwise.
     int Run(std::istream& in, std::ostream& out);
 
     engine::Runtime& runtime() { return rt_; }
@@ -53,6 +54,8 @@ public:
     static bool BoolOr(const engine::Json& c, const char* key, bool fallback);
 
 private:
+    void CheckExpectations(const engine::Json& command, engine::Json& answer) const;
+
     engine::Runtime& rt_;
     float frameLength_;
     std::function<void()> step_;
@@ -64,6 +67,9 @@ void RegisterTimeCommands(Driver& d);
 void RegisterLookCommands(Driver& d);
 void RegisterPlayerCommands(Driver& d);
 void RegisterPlatformCommands(Driver& d);
+void RegisterGameCommands(Driver& d);
+// Widget fields (text, sprite, tint, fill, value, pressable, group alpha, animator) for `get`.
+void DescribeWidgets(engine::GameObject& go, engine::Json& out);
 
 // One object as the driver reports it: flags, components, position, widget state.
 engine::Json DescribeObject(engine::GameObject& go);

@@ -75,6 +75,7 @@ Json DescribeObject(engine::GameObject& go) {
     Json kids = Json::array();
     for (auto* t : go.transform().children()) kids.push_back(t->gameObject().name);
     j["children"] = kids;
+    DescribeWidgets(go, j);
     return j;
 }
 
@@ -118,7 +119,8 @@ void RegisterLookCommands(Driver& d) {
         j["key"] = key;
         j["exists"] = e.has_value();
         if (e) {
-            for (auto& [k, v] : PrefValue(*e).items()) j[k] = v;
+            const Json value = PrefValue(*e);  // items() only views its document
+            for (auto& [k, v] : value.items()) j[k] = v;
         }
         return j;
     });

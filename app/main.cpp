@@ -1,5 +1,6 @@
 // starlap: the game, its headless runner, and the small tools for people who test it.
 #include "app/Driver.h"
+#include "app/EventsCommand.h"
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
@@ -20,6 +21,8 @@ namespace {
 struct Cli {
     app::Options options;
     app::PrefsRequest prefs;
+    bool events = false;
+    std::string eventPrefix;
     bool intKind = false, floatKind = false, textKind = false;
     std::string sizeText;
     std::string devBuild;
@@ -80,6 +83,13 @@ void AddPrefsCommands(CLI::App& cli, Cli& c) {
     del->callback([&c] { c.prefs.action = "delete"; });
 }
 
+void AddEventsCommand(CLI::App& cli, Cli& c) {
+    auto* ev = cli.add_subcommand("events", "Print the stored analytics events, one JSON object a line");
+    ev->add_option("--name", c.eventPrefix, "Only events whose name starts with this");
+    ev->fallthrough();
+    ev->callback([&c] { c.events = true; });
+}
+
 bool ApplySize(Cli& c) {
     if (c.sizeText.empty()) return true;
     int w = 0, h = 0;
@@ -130,6 +140,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saved data lives (default ~/.local/share/starlap)");
     AddRunOptions(cli, c);
     AddPrefsCommands(cli, c);
+    AddEventsCommand(cli, c);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -141,6 +152,7 @@ int main(int argc, char** argv) {
             engine::Paths::EnsureDir(c.options.dataDir);
             return app::RunPrefsCommand(c.options.dataDir, c.prefs);
         }
+        if (c.events) return app::RunEventsCommand(c.options.dataDir, c.eventPrefix);
         if (!ApplySize(c)) return 2;
         c.options.drive = cli.count("--drive") > 0;
         if (!c.devBuild.empty()) c.options.developmentBuild = (c.devBuild == "on");
