@@ -110,7 +110,8 @@ TEST(Contacts, ColliderSwitchedOffInACallbackGetsNoFurtherCallbacksThatStep) {
         engine::Runtime rt;
         Slider s(0, 5);
         auto* coin = engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -3}, {0, 0, 0}, {2, 3, 0.5f}, "coin", true);
-        auto& coinSide = coin->AddComponent<Recorder>();
+        int coinHeard = 0;  // counted outside the coin, which may be destroyed
+        coin->AddComponent<OnTrigger>().action = [&](engine::Collider&) { ++coinHeard; };
         int heard = 0;
         auto& pickup = s.go->AddComponent<OnTrigger>();
         pickup.action = [&](engine::Collider& other) {
@@ -120,7 +121,7 @@ TEST(Contacts, ColliderSwitchedOffInACallbackGetsNoFurtherCallbacksThatStep) {
         Steps(rt, 100);
         EXPECT_EQ(heard, 1);
         EXPECT_EQ(s.recorder->triggers.size(), 1u);
-        EXPECT_TRUE(coinSide.triggers.empty());
+        EXPECT_EQ(coinHeard, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/SphereCollider.h"
 
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,4 +222,32 @@ TEST(Rigidbody, UnusableInputIsReportedAndReplaced) {
     EXPECT_TRUE(engine::Log::Contains("force is not a number"));
     EXPECT_TRUE(std::isfinite(ball.transform().position().x));
     EXPECT_EQ(ball.velocity(), glm::vec3(0.0f));
+}
+
+// Deactivating, reactivating and destroying objects, and moving static geometry by hand.
+TEST(Rigidbody, ObjectsLeaveAndRejoinTheWorldWithTheirObjects) {
+    engine::Runtime rt;
+    auto* ground = MakeGround();
+    auto& ball = MakeBall({0, 0.5f, 0});
+    auto& physics = engine::PhysicsSystem::Get();
+    auto objects = [&] { return physics.world().getNumCollisionObjects(); };
+    Steps(rt, 5);
+    EXPECT_EQ(objects(), 2);
+
+    ball.gameObject().SetActive(false);
+    EXPECT_EQ(objects(), 1);
+    ball.gameObject().SetActive(true);
+    Steps(rt, 50);
+    EXPECT_EQ(objects(), 2);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);  // back on the ground
+
+    // Static geometry moved by hand takes its new place once told to.
+    ground->transform().localPosition.y = -3.5f;
+    ground->GetComponent<engine::Collider>()->SyncTransform();
+    Steps(rt, 100);
+    EXPECT_NEAR(ball.transform().position().y, -2.5f, 0.02f);
+
+    engine::GameObject::Destroy(ball.gameObject());
+    Steps(rt, 1);
+    EXPECT_EQ(objects(), 1);
 }
