@@ -48,6 +48,8 @@ void GameStart::InstallServices(engine::Runtime& rt, bool withAudio) {
 
     auto config = sdk::AdsConfig::Load();
     auto profile = config.Profile(options_.adsProfile);
+    // Nobody sits at an offscreen run to close a full-screen ad: it closes by itself, as headless.
+    if (options_.offscreen && profile.autoClose == sdk::AutoClose::WhenHeadless) profile.Apply("autoClose=true");
     for (const auto& assignment : options_.adsOverrides) {
         if (!profile.Apply(assignment)) throw std::invalid_argument("--ads: cannot apply '" + assignment + "'");
     }

@@ -5,6 +5,8 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
+#include "app/WindowedDriver.h"
+#include "app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Paths.h"
@@ -123,11 +125,24 @@ int RunGame(const app::Options& options) {
     // The runtime outlives the services: their worker threads hand work to its main loop.
     engine::Runtime rt;
     app::GameStart game(options);
-    auto start = [&] { game.Start(rt, true); };
-    if (options.headless && options.drive) return RunDriven(rt, options, start);
-    if (options.headless) return app::RunHeadless(rt, options, start);
-    std::cerr << "starlap: the windowed game is not available in this build; use --headless\n";
-    return 2;
+    if (options.headless) {
+        auto start = [&] { game.Start(rt, true); };
+        return options.drive ? RunDriven(rt, options, start) : app::RunHeadless(rt, options, start);
+    }
+    // The window brings its own sound device.
+    auto start = [&] { game.Start(rt, false); };
+    app::WindowedOptions w;
+    w.offscreen = options.offscreen;
+    w.width = options.width;
+    w.height = options.height;
+    w.screenshotPath = options.screenshotPath;
+    w.screenshotAt = options.screenshotAt;
+    w.runFor = options.runFor;
+    if (!options.drive) return app::RunWindowed(rt, w, start);
+    if (options.driveFile.empty()) return app::RunWindowedDriven(rt, w, start, std::cin, std::cout);
+    std::ifstream in(options.driveFile);
+    if (!in) throw std::runtime_error("cannot read driver script '" + options.driveFile + "'");
+    return app::RunWindowedDriven(rt, w, start, in, std::cout);
 }
 
 }  // namespace

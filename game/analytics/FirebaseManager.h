@@ -11,6 +11,7 @@
 #include "game/core/SingletonComponent.h"
 #include "sdk/analytics/AnalyticsParameter.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ public:
     void fetch(std::function<void(bool)> completionHandler);
     void OnSetUserProperty();
 
-    // How many times in a row a fetch or an application of the values may start over at once
-    // before the manager gives up for this run.
+    // How many times in a row a fetch may start over at once (its start raised an error, or its
+    // values could not be applied) before the manager gives up and keeps the values it has.
     static constexpr int kMaxImmediateRefetches = 3;
 
 private:
@@ -63,13 +64,14 @@ private:
     void CheckFireBase();
     void RefrectProperties();
     void SetProperty(const std::string& key, const std::string& value);
+    void StartFetch(std::function<void(bool)> completionHandler);
+    void OnFetchEnded(bool failed, const std::function<void(bool)>& completionHandler);
     void Refetch();
-    engine::Routine WaitForRecordThenApplyControl(std::int64_t control);
+    engine::Routine WaitForRecordThenApplyControl(std::int32_t control);
 
     bool fireBaseReady = false;
     bool firebaseIniting = true;
-    std::function<void(bool)> completionHandler_;
-    int refetches_ = 0;
+    int refetches_ = 0;  // immediate restarts since the last outside request or ended cycle
 };
 
 }  // namespace starlap

@@ -76,28 +76,22 @@ void FirebaseManager::CheckFireBase() {
     }
 }
 
+// An outside request starts a new cycle, so restarts left over from an earlier one do not count.
 void FirebaseManager::fetch(std::function<void(bool)> completionHandler) {
-    completionHandler_ = std::move(completionHandler);
+    refetches_ = 0;
+    StartFetch(std::move(completionHandler));
+}
+
+// Each fetch carries its own handler: a restart begun while the values are applied must not
+// replace the handler of the fetch that is still finishing.
+void FirebaseManager::StartFetch(std::function<void(bool)> completionHandler) {
     try {
-        auto app = App();
-        auto task = app->remoteConfig().FetchAsync(0.0);
+        auto task = App()->remoteConfig().FetchAsync(0.0);
         engine::Runtime* rt = &engine::Runtime::Current();
         engine::Ref<FirebaseManager> self = this;
-        task.ContinueWith([rt, self](sdk::Task<void> t) {
+        task.ContinueWith([rt, self, handler = std::move(completionHandler)](sdk::Task<void> t) {
             const bool failed = t.IsCanceled() || t.IsFaulted();
-            OnMainLoop(*rt, self, [failed](FirebaseManager& m) {
-                m.is_remote_config_done = true;
-                if (failed) {
-                    engine::Log::Warning("fetchTask Firebase Fail");
-                    m.is_remote_config_success = false;
-                    if (m.completionHandler_) m.completionHandler_(false);
-                    return;
-                }
-                engine::Log::Warning("fetchTask Firebase Commplete");
-                if (auto a = sdk::AnalyticsApp::Current()) a->remoteConfig().ActivateAsync();
-                m.RefrectProperties();
-                if (m.completionHandler_) m.completionHandler_(true);
-            });
+            OnMainLoop(*rt, self, [failed, handler](FirebaseManager& m) { m.OnFetchEnded(failed, handler); });
         });
     } catch (const std::exception& e) {
         Refetch();
@@ -106,15 +100,30 @@ void FirebaseManager::fetch(std::function<void(bool)> completionHandler) {
     }
 }
 
+void FirebaseManager::OnFetchEnded(bool failed, const std::function<void(bool)>& completionHandler) {
+    is_remote_config_done = true;
+    if (failed) {
+        engine::Log::Warning("fetchTask Firebase Fail");
+        is_remote_config_success = false;
+        refetches_ = 0;
+        if (completionHandler) completionHandler(false);
+        return;
+    }
+    engine::Log::Warning("fetchTask Firebase Commplete");
+    if (auto app = sdk::AnalyticsApp::Current()) app->remoteConfig().ActivateAsync();
+    RefrectProperties();
+    if (completionHandler) completionHandler(true);
+}
+
 // A fetch whose start or application keeps failing would start over for ever; after a few
 // immediate restarts in a row the manager gives up for this run and keeps the values it has.
 void FirebaseManager::Refetch() {
     if (refetches_ >= kMaxImmediateRefetches) {
-        engine::Log::Error("remote configuration: giving up after {} immediate retries", refetches_);
+        engine::Log::Error("remote configuration: giving up after {} immediate restarts", refetches_);
         return;
     }
     ++refetches_;
-    fetch([](bool) {});
+    StartFetch([](bool) {});
 }
 
 void FirebaseManager::RefrectProperties() {
@@ -154,10 +163,10 @@ void FirebaseManager::RefrectProperties() {
     }
 }
 
-engine::Routine FirebaseManager::WaitForRecordThenApplyControl(std::int64_t control) {
+engine::Routine FirebaseManager::WaitForRecordThenApplyControl(std::int32_t control) {
     auto loaded = [] { return DataManager::ins && DataManager::ins->playerData; };
     co_await engine::WaitUntil{loaded};
-    DataManager::ins->playerData->steeringControll = static_cast<std::int32_t>(control);
+    DataManager::ins->playerData->steeringControll = control;
     engine::Log::Info("remote control scheme {} applied once the player record was loaded", control);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/AOAManager.h"
+#include "game/ads/AdOverlay.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSDK.h"
@@ -172,6 +173,7 @@ void BuildAds(const Json& game) {
     GameObject::Create("MaxManager")->AddComponent<MaxManager>();
     GameObject::Create("AOAManager")->AddComponent<AOAManager>();
     GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
+    AdOverlay::Build();
 }
 
 }  // namespace

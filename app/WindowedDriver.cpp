@@ -1,0 +1,38 @@
+#include "app/WindowedDriver.h"
+
+#include "app/Driver.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/WindowedSession.h"
+#include "engine/render/GlRenderer.h"
+
+namespace app {
+
+int RunWindowedDriven(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start,
+                      std::istream& in, std::ostream& out) {
+    engine::WindowedSessionOptions o;
+    o.window.offscreen = options.offscreen;
+    o.window.width = options.width;
+    o.window.height = options.height;
+    engine::WindowedSession session(rt, o);
+    if (!session.ok()) {
+        engine::Log::Error("The game window could not start; try --headless, or --offscreen without a display");
+        return 1;
+    }
+    engine::AudioSystem::Install(rt, engine::AudioOutput::Default);
+    start();
+    const float step = engine::WindowedSession::kFixedStep;
+    Driver driver(rt, step, [&] {
+        if (!session.Step(step)) rt.RequestQuit();
+    });
+    driver.Register("screenshot", [&session](const engine::Json& c) {
+        const std::string path = Driver::Text(c, "path");
+        if (!session.renderer()->SaveScreenshot(path)) throw DriverError("could not write the screenshot to \"" + path + "\"");
+        engine::Json j = engine::Json::object();
+        j["path"] = path;
+        return j;
+    });
+    return driver.Run(in, out);
+}
+
+}  // namespace app

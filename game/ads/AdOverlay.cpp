@@ -1,0 +1,128 @@
+#include "game/ads/AdOverlay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/DontDestroy.h"
+#include "game/ui/UiBuild.h"
+#include "sdk/ads/DirectNetwork.h"
+#include "sdk/ads/MediationNetwork.h"
+
+#include <cmath>
+
+namespace starlap {
+
+namespace {
+
+glm::vec4 Accent(std::uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+}
+
+// Where a banner or an MREC sits, in the 1920x1080 reference space (its size is in dp; one dp
+// draws as two reference pixels, a phone-like density).
+ui::Place PlaceOf(const sdk::AdViewState& s) {
+    const glm::vec2 size{s.width * 2.0f, s.height * 2.0f};
+    switch (s.position) {
+        case sdk::AdPosition::TopCenter: return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, size, {0.5f, 1.0f}};
+        case sdk::AdPosition::BottomCenter: return {{0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, size, {0.5f, 0.0f}};
+        case sdk::AdPosition::CenterLeft: return {{0.0f, 0.5f}, {0.0f, 0.5f}, {40, 0}, size, {0.0f, 0.5f}};
+    }
+    return {};
+}
+
+}  // namespace
+
+AdOverlay::Box AdOverlay::MakeBox(engine::Transform& parent, const char* name, bool fullScreen) {
+    Box b;
+    auto& bg = ui::MakeImage(name, parent, fullScreen ? ui::Fill() : ui::At({0.5f, 0.5f}, {640, 100}), ui::color::kPanel,
+                             fullScreen ? "" : "rounded");
+    b.root = &bg.gameObject();
+    b.background = &bg;
+    auto& t = bg.transform();
+    b.headline = &ui::MakeText("Headline", t, ui::Place{{0.05f, 0.5f}, {0.95f, 0.95f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "",
+                               fullScreen ? 96.0f : 30.0f, ui::color::kWhite);
+    b.body = &ui::MakeText("Body", t, ui::Place{{0.05f, 0.05f}, {0.95f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "",
+                           fullScreen ? 52.0f : 22.0f, ui::color::kWhite);
+    bg.gameObject().SetActive(false);
+    return b;
+}
+
+AdOverlay& AdOverlay::Build() {
+    auto& canvas = ui::MakeCanvas("AdOverlay", nullptr, 2000);
+    canvas.SetActive(false);
+    canvas.AddComponent<DontDestroy>();
+    auto& overlay = canvas.AddComponent<AdOverlay>();
+    overlay.banner_ = MakeBox(canvas.transform(), "Banner", false);
+    overlay.mrec_ = MakeBox(canvas.transform(), "Mrec", false);
+    overlay.full_ = MakeBox(canvas.transform(), "FullScreenAd", true);
+    auto& full = overlay.full_.root->transform();
+    overlay.countdown_ = &ui::MakeText("txt_countdown", full, ui::At({0.5f, 0.12f}, {900, 80}), "", 44, ui::color::kWhite);
+    auto& close = ui::MakeImage("btn_close", full, ui::At({0.95f, 0.92f}, {110, 110}), glm::vec4(0, 0, 0, 0.6f), "circle");
+    ui::MakeText("X", close.transform(), ui::Fill(), "✕", 64, ui::color::kWhite);
+    engine::Ref<AdOverlay> self = &overlay;
+    close.gameObject().AddComponent<engine::Button>().onClick.AddListener([self] {
+        if (self) self->Btn_CloseAd();
+    });
+    overlay.closeButton_ = &close.gameObject();
+    canvas.SetActive(true);
+    return overlay;
+}
+
+void AdOverlay::Fill(Box& box, const sdk::HouseCreative& creative) {
+    box.background->color = Accent(creative.accentRgb);
+    box.headline->SetText(creative.headline);
+    box.body->SetText(creative.body);
+}
+
+void AdOverlay::LateUpdate() {
+    auto* med = sdk::MediationNetwork::Find();
+    auto* dir = sdk::DirectNetwork::Find();
+    std::optional<sdk::FullScreenAdView> view;
+    if (med) view = med->OnScreen();
+    if (!view && dir) view = dir->OnScreen();
+    ShowFullScreen(view);
+    std::optional<sdk::AdViewState> banner, mrec;
+    if (med) {
+        for (const auto& s : med->Banner().Drawn()) banner = s;
+        for (const auto& s : med->Mrec().Drawn()) mrec = s;
+    }
+    ShowView(banner_, banner);
+    ShowView(mrec_, mrec);
+}
+
+void AdOverlay::ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view) {
+    full_.root->SetActive(view.has_value());
+    if (!view) return;
+    Fill(full_, view->creative);
+    closeButton_->SetActive(view->canClose);
+    if (view->secondsLeft > 0.0) {
+        countdown_->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(view->secondsLeft))) + " s");
+    } else {
+        countdown_->SetText(view->canClose ? "Tap ✕ to close" : "");
+    }
+}
+
+void AdOverlay::ShowView(Box& box, const std::optional<sdk::AdViewState>& state) {
+    box.root->SetActive(state.has_value());
+    if (!state) return;
+    Fill(box, state->creative);
+    const ui::Place p = PlaceOf(*state);
+    auto& rt = engine::RectTransform::Of(*box.root);
+    rt.anchorMin = p.anchorMin;
+    rt.anchorMax = p.anchorMax;
+    rt.pivot = p.pivot;
+    rt.sizeDelta = p.size;
+    rt.anchoredPosition = p.position;
+}
+
+void AdOverlay::Btn_CloseAd() {
+    auto* med = sdk::MediationNetwork::Find();
+    if (med && med->OnScreen()) {
+        med->Close();
+        return;
+    }
+    if (auto* dir = sdk::DirectNetwork::Find()) dir->Close();
+}
+
+}  // namespace starlap

@@ -1,0 +1,44 @@
+// Draws what the ad networks put on screen: the full-screen house ad of either network (with its
+// rewarded countdown and a close button for the player), the banner and the MREC boxes at their
+// named positions. It draws above every other canvas; headless runs have nothing to look at, but
+// the same objects exist, so scripts can inspect and close ads.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "sdk/ads/AdScreen.h"
+#include "sdk/ads/MediationAdView.h"
+
+#include <optional>
+
+namespace starlap {
+
+class AdOverlay : public engine::Component {
+public:
+    // Builds the overlay canvas (kept across scenes) and returns its component.
+    static AdOverlay& Build();
+
+    void LateUpdate() override;
+    // The player's close: the network on screen takes its ad down.
+    void Btn_CloseAd();
+
+private:
+    struct Box {
+        engine::Ref<engine::GameObject> root;
+        engine::Ref<engine::Image> background;
+        engine::Ref<engine::Text> headline;
+        engine::Ref<engine::Text> body;
+    };
+    static Box MakeBox(engine::Transform& parent, const char* name, bool fullScreen);
+    static void Fill(Box& box, const sdk::HouseCreative& creative);
+    void ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view);
+    void ShowView(Box& box, const std::optional<sdk::AdViewState>& state);
+
+    Box full_, banner_, mrec_;
+    engine::Ref<engine::Text> countdown_;
+    engine::Ref<engine::GameObject> closeButton_;
+};
+
+}  // namespace starlap
