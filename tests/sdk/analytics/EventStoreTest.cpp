@@ -178,21 +178,25 @@ TEST_F(EventStoreTest, OtherThreadsStampEventsWithTheClockTheMainLoopSampled) {
     Analytics a(store);
     a.SampleClock();
     std::atomic<bool> stop{false};
+    std::atomic<int> logged{0};
     std::thread notices([&] {
         while (!stop) {
             a.LogEvent("from_notice");
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++logged;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     for (int i = 0; i < 50; ++i) {
         rt.Frame(0.1f);
         a.SampleClock();
+        // Every frame overlaps with at least one notice, however fast the frames run.
+        for (int seen = logged; logged == seen;) std::this_thread::yield();
     }
     stop = true;
     notices.join();
     a.LogEvent("from_main");
     auto events = a.EventsSince(0);
-    ASSERT_GE(events.size(), 2u);
+    ASSERT_GE(events.size(), 51u);
     for (const auto& e : events) {
         EXPECT_GE(e.timeMs, start * 1000);
         EXPECT_LE(e.timeMs, (start + 5) * 1000);
