@@ -16,6 +16,8 @@ namespace {
 // Written on the main thread; other threads may read it (they should rather keep the runtime
 // they were given), so it is atomic.
 std::atomic<Runtime*> g_current{nullptr};
+// The current runtime's unscaled time, readable from any thread (the fake wall clock uses it).
+std::atomic<double> g_publishedUnscaled{0.0};
 constexpr double kTimeEpsilon = 1e-6;
 
 // Hooks are game code: an error in one component must not take the frame down with it.
@@ -31,6 +33,7 @@ void Guarded(Component& c, const char* hook, Fn fn) {
 
 Runtime::Runtime() : tweens_(std::make_unique<TweenManager>()), previous_(g_current) {
     g_current = this;
+    g_publishedUnscaled.store(0.0);
     Input::Reset();
 }
 
@@ -55,6 +58,14 @@ Runtime& Runtime::Current() {
 
 bool Runtime::HasCurrent() { return g_current.load() != nullptr; }
 
+double Runtime::PublishedUnscaledTime() { return g_publishedUnscaled.load(); }
+
+// By index: a system hook may add another system.
+template <class Fn>
+void Runtime::ForEachSystem(Fn fn) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] frame
 
@@ -77,8 +88,9 @@ void Runtime::Frame(float unscaledDt) {
     t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
     t.unscaledTime += unscaledDt;
     t.time += t.deltaTime;
+    g_publishedUnscaled.store(t.unscaledTime);
 
-    for (auto& s : systems_) s->BeginFrame();
+    ForEachSystem([](RuntimeSystem& s) { s.BeginFrame(); });
     mainThread_.Drain();
     RunPendingStarts();
     FixedSteps();
@@ -87,12 +99,12 @@ void Runtime::Frame(float unscaledDt) {
     routines_.ResumeFrame(t.frameCount, t.time, t.unscaledTime);
     tweens_->Update(t.deltaTime, t.unscaledDeltaTime);
     ForEachRunning([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
-    for (auto& s : systems_) s->Render();
+    ForEachSystem([](RuntimeSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrame();
 
     ProcessDestroys();
     ProcessSceneLoad();
-    for (auto& s : systems_) s->EndFrame();
+    ForEachSystem([](RuntimeSystem& s) { s.EndFrame(); });
     Input::EndFrame();
 }
 
@@ -102,7 +114,7 @@ void Runtime::FixedSteps() {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachRunning([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
-        for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+        ForEachSystem([&](RuntimeSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         routines_.ResumeFixedUpdate();
         t.inFixedStep = false;
     }
@@ -139,7 +151,7 @@ void Runtime::RunPendingStarts() {
 // [SECTION] notices
 
 void Runtime::SendApplicationPause(bool paused) {
-    for (auto& s : systems_) s->ApplicationPaused(paused);
+    ForEachSystem([&](RuntimeSystem& s) { s.ApplicationPaused(paused); });
     ForEachRunning([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
@@ -288,7 +300,7 @@ void Runtime::UnloadCurrentScene() {
         if (!root->dontDestroyOnLoad_) QueueDestroy(root);
     }
     ProcessDestroys();
-    for (auto& s : systems_) s->SceneUnloaded();
+    ForEachSystem([](RuntimeSystem& s) { s.SceneUnloaded(); });
 }
 
 void Runtime::LoadSceneImmediate(const std::string& name) {

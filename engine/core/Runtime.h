@@ -39,6 +39,8 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // The current runtime's unscaled time as of the last frame start; safe from any thread.
+    static double PublishedUnscaledTime();
 
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
@@ -106,6 +108,8 @@ private:
     void FixedSteps();
     template <class Fn>
     void ForEachRunning(Fn fn);
+    template <class Fn>
+    void ForEachSystem(Fn fn);
     void ProcessDestroys();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);

@@ -21,14 +21,19 @@ FakeState& FakeClock() {
     static FakeState s;
     return s;
 }
-double RuntimeSeconds() { return Runtime::HasCurrent() ? Time::unscaledTimeAsDouble() : 0.0; }
+double RuntimeSeconds() { return Runtime::PublishedUnscaledTime(); }
 }  // namespace
 
-std::int64_t WallClock::NowUtcSeconds() {
+std::int64_t WallClock::NowUtcMillis() {
     auto& f = FakeClock();
     std::lock_guard lock(f.mutex);
-    if (f.active) return f.utcAtStart + static_cast<std::int64_t>(RuntimeSeconds() - f.unscaledAtStart);
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (f.active) return f.utcAtStart * 1000 + static_cast<std::int64_t>((RuntimeSeconds() - f.unscaledAtStart) * 1000.0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t WallClock::NowUtcSeconds() {
+    const std::int64_t ms = NowUtcMillis();
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
 std::int64_t WallClock::LocalOffsetAt(std::int64_t utcSeconds) {

@@ -15,6 +15,8 @@ class WallClock {
 public:
     // Seconds since 1970-01-01 00:00 UTC.
     static std::int64_t NowUtcSeconds();
+    static std::int64_t NowUtcMillis();
+    // Safe from any thread: the fake clock follows the time the runtime publishes each frame.
     // Local seconds since 1970-01-01 00:00 local time: UTC plus the zone offset in force now.
     static std::int64_t NowLocalSeconds();
 

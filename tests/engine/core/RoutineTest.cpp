@@ -101,16 +101,16 @@ TEST_F(RoutineTest, RoutineStopsForGoodWhenItsOwnerIsDeactivatedOrDestroyed) {
         {"destroyed", [](GameObject& g) { GameObject::Destroy(g); }},
     };
     for (const auto& c : cases) {
-        auto* go = GameObject::Create(c.name);
-        auto& h = go->AddComponent<Host>();
-        h.StartCoroutine(h.WaitThenMark(0.5f, "ran"));
+        Ref<GameObject> go = GameObject::Create(c.name);
+        Ref<Host> h = &go->AddComponent<Host>();
+        h->StartCoroutine(h->WaitThenMark(0.5f, "ran"));
         rt.RunFor(0.2, 0.05f);
         c.endOwner(*go);
         rt.RunFor(0.1, 0.05f);
-        if (go->IsAlive() && std::string(c.name) == "deactivated") {
+        if (go) {
             go->SetActive(true);  // coming back does not revive the routine
             rt.RunFor(1.0, 0.05f);
-            EXPECT_TRUE(h.log.empty()) << c.name;
+            EXPECT_TRUE(h->log.empty()) << c.name;
         }
         EXPECT_EQ(rt.routines().Count(), 0u) << c.name;
     }
