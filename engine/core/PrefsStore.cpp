@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 
+// A statement prepared once per store and reused; Use() hands it out reset and unbound.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql) {
@@ -15,8 +16,19 @@ struct Statement {
             throw PrefsError(std::string("prefs store: cannot prepare statement: ") + sqlite3_errmsg(db));
         }
     }
-    ~Statement() { sqlite3_finalize(stmt); }
+    explicit Statement(sqlite3_stmt* reused) : stmt(reused), owned(false) {}
+    ~Statement() {
+        if (owned) {
+            sqlite3_finalize(stmt);
+        } else {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
     void BindText(int i, const std::string& s) { sqlite3_bind_text(stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    bool owned = true;
 };
 
 std::shared_ptr<PrefsStore>& Current() {
@@ -59,9 +71,21 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path) {
     }
     Exec("PRAGMA synchronous=FULL");
     Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value ANY NOT NULL) STRICT, WITHOUT ROWID");
+    Prepare(put_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Prepare(get_, "SELECT value, typeof(value) FROM prefs WHERE key = ?1");
 }
 
-PrefsStore::~PrefsStore() { sqlite3_close_v2(db_); }
+PrefsStore::~PrefsStore() {
+    sqlite3_finalize(put_);
+    sqlite3_finalize(get_);
+    sqlite3_close_v2(db_);
+}
+
+void PrefsStore::Prepare(sqlite3_stmt*& slot, const char* sql) {
+    if (sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr) != SQLITE_OK) {
+        throw PrefsError(std::string("prefs store: cannot prepare statement: ") + sqlite3_errmsg(db_));
+    }
+}
 
 void PrefsStore::Exec(const char* sql) const {
     char* err = nullptr;
@@ -74,7 +98,7 @@ void PrefsStore::Exec(const char* sql) const {
 
 void PrefsStore::Put(const std::string& key, const PrefEntry& v) {
     std::lock_guard lock(mutex_);
-    Statement st(db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    Statement st(put_);
     st.BindText(1, key);
     switch (v.kind) {
         case PrefKind::Int: sqlite3_bind_int64(st.stmt, 2, v.intValue); break;
@@ -109,7 +133,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 
 std::optional<PrefEntry> PrefsStore::Get(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    Statement st(db_, "SELECT value, typeof(value) FROM prefs WHERE key = ?1");
+    Statement st(get_);
     st.BindText(1, key);
     int rc = sqlite3_step(st.stmt);
     if (rc == SQLITE_DONE) return std::nullopt;

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -57,9 +58,12 @@ public:
 private:
     void Put(const std::string& key, const PrefEntry& value);
     void Exec(const char* sql) const;
+    void Prepare(sqlite3_stmt*& slot, const char* sql);
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;  // reused: a save happens on every background notice
+    sqlite3_stmt* get_ = nullptr;
     mutable std::mutex mutex_;
 };
 
