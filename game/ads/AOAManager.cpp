@@ -28,6 +28,13 @@ void OnMain(engine::Runtime* rt, std::function<void()> step) { rt->mainThread().
 void AOAManager::Awake() {
     if (!RegisterSingleton()) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
+    ResetLoadState();
+}
+
+void AOAManager::ResetLoadState() {
+    ad.reset();
+    _isLoading = false;
+    _timeLoad = 0;
 }
 
 void AOAManager::Setup() {
@@ -37,9 +44,7 @@ void AOAManager::Setup() {
         return;
     }
     AD_UNIT_ID = sdk::AdsConfig::Load().appOpenUnit;
-    ad.reset();
-    _isLoading = false;
-    _timeLoad = 0;
+    ResetLoadState();
     engine::Runtime* rt = &engine::Runtime::Current();
     net->Initialize([rt](const sdk::InitStatus&) {
         OnMain(rt, [] {
@@ -54,21 +59,31 @@ void AOAManager::LoadAd() {
     auto* net = sdk::DirectNetwork::Find();
     if (!net) return;
     _isLoading = true;
+    const std::uint64_t load = ++lastLoad_;
     engine::Runtime* rt = &engine::Runtime::Current();
     net->LoadAppOpen(AD_UNIT_ID, orientation, sdk::AdRequest{},
-                     [rt](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
+                     [rt, load](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
                          const bool failed = error.has_value() || !loaded;
-                         OnMain(rt, [loaded, failed] {
-                             _isLoading = false;
-                             if (failed) {
-                                 ++_timeLoad;
-                                 LoadAd();
-                                 return;
-                             }
-                             _timeLoad = 0;
-                             ad = loaded;
-                         });
+                         OnMain(rt, [load, loaded, failed] { OnLoadAnswered(load, loaded, failed); });
                      });
+}
+
+// Only the answer to the load in flight counts. A network that answers a load twice would
+// otherwise swap out an ad while it is on screen (losing its close notice), or start a second
+// chain of immediate retries beside the first.
+void AOAManager::OnLoadAnswered(std::uint64_t load, std::shared_ptr<sdk::AppOpenAd> loaded, bool failed) {
+    if (!_isLoading || load != lastLoad_) {
+        Log::Info("app-open ad: an extra answer to an earlier load; ignored");
+        return;
+    }
+    _isLoading = false;
+    if (failed) {
+        ++_timeLoad;
+        LoadAd();
+        return;
+    }
+    _timeLoad = 0;
+    ad = std::move(loaded);
 }
 
 void AOAManager::ShowAOA() {

@@ -8,6 +8,7 @@
 #include "sdk/ads/AppOpenAd.h"
 #include "sdk/ads/DirectTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,14 @@ public:
     void ShowAdIfAvailable();
 
 private:
+    // A new manager means a new run: the static ad state of an earlier one is not carried over.
+    static void ResetLoadState();
+    static void OnLoadAnswered(std::uint64_t load, std::shared_ptr<sdk::AppOpenAd> loaded, bool failed);
     engine::Routine ShowRoutine();
     void RegisterHandlers(sdk::AppOpenAd& shown);
+
+    // Numbers each load request, so an extra or late answer is told from the one awaited.
+    static inline std::uint64_t lastLoad_ = 0;
 };
 
 }  // namespace starlap
