@@ -6,6 +6,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DemoScene.h"
 #include "game/core/GameScenes.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/DirectNetwork.h"
@@ -66,6 +67,7 @@ void GameStart::InstallServices(engine::Runtime& rt, bool withAudio) {
 void GameStart::Start(engine::Runtime& rt, bool withAudio) {
     InstallServices(rt, withAudio);
     starlap::RegisterGameScenes(rt);
+    engine::RegisterDemoScene(rt);  // the renderer's showcase, for --scene Demo
     const std::string first = options_.scene.empty() ? starlap::FirstSceneName() : options_.scene;
     rt.LoadSceneImmediate(first);
 }
