@@ -68,6 +68,55 @@ TEST(SilentNetworkTest, TheWholeGameRunsOnWithEveryRequestEndingAndTheBlockerNev
     EXPECT_TRUE(AOAManager::_isLoading) << "one load waits; no retry storm";
 }
 
+// A busy session of the whole game on a profile that answers on its own (latency, no fill,
+// failed displays, auto-closed ads). Each 35 s: a rewarded request, an interstitial request past
+// the capping time, a trip to the background. Every request ends exactly once and the blocker
+// never sticks.
+class ProfileSessionTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProfileSessionTest, EveryRequestEndsOnceAndTheBlockerNeverOutlivesItsTimer) {
+    gametest::HarnessOptions o;
+    o.adsProfile = GetParam();
+    gametest::GameHarness h(o);
+    h.Boot();
+    h.Run(8.0);  // through the boot, on to Home
+    ASSERT_EQ(h.rt.activeSceneName(), "Home");
+    starlap::DataManager::ins->playerData->level = 5;  // past the remote level gate
+    const auto logStart = engine::Log::LastNumber();
+    BlockerWatch watch;
+    std::vector<int> rewardedEnds, interEnds;
+    for (int frame = 0; frame < 110 * 60; ++frame) {
+        h.rt.Frame(gametest::kFrame);
+        auto& ads = *starlap::AdsManager::ins;
+        const int second = frame / 60, phase = second % 35;
+        const bool onTheSecond = frame % 60 == 0 && second < 105;
+        if (onTheSecond && phase == 1) {
+            const std::size_t i = rewardedEnds.size();
+            rewardedEnds.push_back(0);
+            ads.ShowRewardedAd("reward_get_money", [&, i] { ++rewardedEnds[i]; }, [&, i] { ++rewardedEnds[i]; });
+        }
+        if (onTheSecond && phase == 27) {
+            const std::size_t i = interEnds.size();
+            interEnds.push_back(0);
+            ads.ShowInterstitial("", [&, i] { ++interEnds[i]; }, false);
+        }
+        if (onTheSecond && phase == 32) {
+            h.rt.SendApplicationPause(true);
+            h.rt.SendApplicationPause(false);
+        }
+        watch.Sample(ads.blockerShown(), h.rt.time().unscaledTime);
+    }
+    EXPECT_LE(watch.longest, kAppOpenBlock + gametest::kFrame * 1.5);
+    for (std::size_t i = 0; i < rewardedEnds.size(); ++i) EXPECT_EQ(rewardedEnds[i], 1) << "rewarded request " << i;
+    for (std::size_t i = 0; i < interEnds.size(); ++i) EXPECT_EQ(interEnds[i], 1) << "interstitial request " << i;
+    for (const auto& line : engine::Log::Since(logStart)) {
+        EXPECT_EQ(line.text.find("handler failed"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("main-thread task failed"), std::string::npos) << line.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfileSessionTest, ::testing::Values("standard", "flaky", "nofill", "slow", "stingy"));
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] answers twice and out of order
 
