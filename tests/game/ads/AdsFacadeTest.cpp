@@ -219,6 +219,27 @@ TEST_F(FacadeTest, ARewardedAdEndsInOnFinishOnlyWhenItsRewardCameBeforeTheClose)
     }
 }
 
+// "Watch another": the reward callback of one ad asks for the next; that request keeps its own
+// callbacks, and the next close pays it.
+TEST_F(FacadeTest, ARewardCallbackThatRequestsTheNextRewardedAdKeepsThatRequestsCallbacks) {
+    Calls first, second;
+    rig.ads().ShowRewardedAd("reward_get_money", [&] {
+        ++first.finish;
+        rig.ads().ShowRewardedAd("reward_get_money", second.Finish(), second.Fail());
+    }, first.Fail());
+    ASSERT_TRUE(rig.RaiseRewarded(MediationNotice::Displayed));
+    ASSERT_TRUE(rig.RaiseRewarded(MediationNotice::ReceivedReward));
+    ASSERT_TRUE(rig.RaiseRewarded(MediationNotice::Loaded));  // the next ad is ready before the close
+    ASSERT_TRUE(rig.RaiseRewarded(MediationNotice::Hidden));
+    ASSERT_EQ(first.finish, 1);
+    ASSERT_TRUE(rig.max().showingVideoAds);
+    for (auto n : {MediationNotice::Displayed, MediationNotice::ReceivedReward, MediationNotice::Hidden}) {
+        ASSERT_TRUE(rig.RaiseRewarded(n));
+    }
+    EXPECT_EQ(second.finish, 1);
+    EXPECT_EQ(first.finish + first.fail + second.fail, 1);
+}
+
 TEST(FacadeRewardedTest, ARewardedRequestWithNothingLoadedFailsAtOnceAndAsksForALoad) {
     AdsRig r;
     r.BuildReady();
