@@ -11,6 +11,7 @@
 #include "engine/render/ObjMeshLoader.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -105,44 +106,44 @@ void BuildLight() {
     light.shadowStrength = 0.55f;
 }
 
-void BuildTrack() {
+void BuildTrack(Transform* root) {
     auto box = MeshPrimitives::Box();
-    Solid("Ground", MeshPrimitives::Plane(400.0f, 400.0f), Mat("Grass", {0.47f, 0.74f, 0.35f}), {0.0f, 0.0f, -80.0f})
+    Solid("Ground", MeshPrimitives::Plane(400.0f, 400.0f), Mat("Grass", {0.47f, 0.74f, 0.35f}), {0.0f, 0.0f, -80.0f}, root)
         ->GetComponent<MeshRenderer>()->castShadows = false;
-    GameObject* road = Solid("Road", box, Mat("Asphalt", {0.30f, 0.32f, 0.36f}), {0.0f, 0.04f, -80.0f});
+    GameObject* road = Solid("Road", box, Mat("Asphalt", {0.30f, 0.32f, 0.36f}), {0.0f, 0.04f, -80.0f}, root);
     road->transform().localScale = {8.0f, 0.08f, 200.0f};
     road->GetComponent<MeshRenderer>()->castShadows = false;
     auto white = Mat("Paint White", {0.96f, 0.96f, 0.94f});
     auto red = Mat("Kerb Red", {0.90f, 0.18f, 0.16f});
     for (int i = 0; i < 20; ++i) {
-        GameObject* dash = Solid("Dash", box, white, {0.0f, 0.085f, 8.0f - static_cast<float>(i) * 6.0f});
+        GameObject* dash = Solid("Dash", box, white, {0.0f, 0.085f, 8.0f - static_cast<float>(i) * 6.0f}, root);
         dash->transform().localScale = {0.22f, 0.01f, 2.6f};
     }
     for (int i = 0; i < 50; ++i) {
         for (float side : {-4.25f, 4.25f}) {
-            GameObject* kerb = Solid("Kerb", box, (i % 2) ? white : red, {side, 0.08f, 10.0f - static_cast<float>(i) * 2.0f});
+            GameObject* kerb = Solid("Kerb", box, (i % 2) ? white : red, {side, 0.08f, 10.0f - static_cast<float>(i) * 2.0f}, root);
             kerb->transform().localScale = {0.5f, 0.16f, 2.0f};
         }
     }
-    Solid("Ramp", MeshPrimitives::Wedge({5.0f, 1.6f, 8.0f}), Mat("Ramp", {0.98f, 0.62f, 0.16f}), {11.0f, 0.8f, -28.0f});
+    Solid("Ramp", MeshPrimitives::Wedge({5.0f, 1.6f, 8.0f}), Mat("Ramp", {0.98f, 0.62f, 0.16f}), {11.0f, 0.8f, -28.0f}, root);
     // The finish gate.
     auto post = MeshPrimitives::Cylinder(0.3f, 5.0f, 12);
     auto pole = Mat("Gate", {0.20f, 0.45f, 0.92f}, 0.4f);
-    Solid("Gate Left", post, pole, {-4.8f, 2.5f, -60.0f});
-    Solid("Gate Right", post, pole, {4.8f, 2.5f, -60.0f});
-    Solid("Gate Banner", box, Mat("Banner", {0.98f, 0.98f, 0.98f}), {0.0f, 5.2f, -60.0f})->transform().localScale = {10.2f, 1.2f, 0.3f};
+    Solid("Gate Left", post, pole, {-4.8f, 2.5f, -60.0f}, root);
+    Solid("Gate Right", post, pole, {4.8f, 2.5f, -60.0f}, root);
+    Solid("Gate Banner", box, Mat("Banner", {0.98f, 0.98f, 0.98f}), {0.0f, 5.2f, -60.0f}, root)->transform().localScale = {10.2f, 1.2f, 0.3f};
 }
 
-void BuildScenery() {
+void BuildScenery(Transform* root) {
     auto trunk = MeshPrimitives::Cylinder(0.22f, 1.6f, 8);
-    auto crown = MeshPrimitives::Sphere(1.3f, 10, 7);
+    auto crown = MeshPrimitives::Sphere(1.3f, 8, 6);
     auto bark = Mat("Bark", {0.45f, 0.30f, 0.18f});
     auto leaves = Mat("Leaves", {0.20f, 0.58f, 0.27f});
     for (int i = 0; i < 36; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const glm::vec3 at(side * (8.0f + 22.0f * Hash01(i)), 0.0f, 15.0f - 170.0f * Hash01(i + 100));
         if (std::abs(at.x - 11.0f) < 4.0f && std::abs(at.z + 28.0f) < 6.0f) continue;  // keep the ramp clear
-        GameObject* tree = GameObject::Create("Tree");
+        GameObject* tree = GameObject::Create("Tree", root);
         tree->transform().localPosition = at;
         tree->transform().localScale = glm::vec3(0.8f + 0.6f * Hash01(i + 200));
         Solid("Trunk", trunk, bark, {0.0f, 0.8f, 0.0f}, &tree->transform());
@@ -303,8 +304,11 @@ void BuildUi(const MaterialPtr& paint) {
 void RegisterDemoScene(Runtime& rt) {
     rt.RegisterScene("Demo", [] {
         BuildLight();
-        BuildTrack();
-        BuildScenery();
+        // Everything that never moves is drawn in a few batches; coins, fireworks and the car stay apart.
+        GameObject* scenery = GameObject::Create("Scenery");
+        BuildTrack(&scenery->transform());
+        BuildScenery(&scenery->transform());
+        StaticBatching::Combine(*scenery);
         BuildFireworks();
         GameObject* car = BuildCar();
         BuildCamera(car);

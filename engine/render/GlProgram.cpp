@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,14 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(text.data());
 }
 
-GLuint Compile(const std::string& label, GLenum kind, const char* source) {
+std::string WithHeader(const char* source, const std::string& defines) {
+    if (std::string_view(source).substr(0, 8) == "#version") return source;
+    return "#version 330 core\n" + defines + source;
+}
+
+GLuint Compile(const std::string& label, GLenum kind, const std::string& text) {
     GLuint s = glCreateShader(kind);
+    const char* source = text.c_str();
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
     GLint ok = GL_FALSE;
@@ -38,10 +45,10 @@ void GlProgram::Release() {
     locations_.clear();
 }
 
-bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource) {
+bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource, const std::string& defines) {
     Release();
-    GLuint vs = Compile(label, GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = Compile(label, GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint vs = Compile(label, GL_VERTEX_SHADER, WithHeader(vertexSource, defines));
+    GLuint fs = Compile(label, GL_FRAGMENT_SHADER, WithHeader(fragmentSource, defines));
     if (vs == 0 || fs == 0) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

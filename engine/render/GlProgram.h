@@ -18,7 +18,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource);
+    // Sources without a #version line get "#version 330 core" and then `defines` (lines such as
+    // "#define KIND 1"), so one source can be built into several branch-free variants.
+    bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource, const std::string& defines = "");
     void Release();
     bool valid() const { return id_ != 0; }
     void Use() const { glUseProgram(id_); }

@@ -12,6 +12,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,9 @@ bool GlRenderer::Init() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     driverName_ = std::string(name ? name : "?") + " / " + (version ? version : "?");
-    const bool ok = lit_.Build("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment) &&
+    const bool ok = litPrograms_[0].Build("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n") &&
+                    litPrograms_[1].Build("lit, hard shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n") &&
+                    litPrograms_[2].Build("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n") &&
                     depth_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment) && sky_.Init() &&
                     particles_.Init() && ui_.Init();
     if (!ok) {
@@ -66,7 +69,7 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
     if (!ready_) return;
-    lit_.Release();
+    for (GlProgram& p : litPrograms_) p.Release();
     depth_.Release();
     meshes_.Release();
     target_.Release();
@@ -107,7 +110,11 @@ void GlRenderer::Render() {
     if (cam) view = MakeView(*cam);
     const bool shadows = view && RenderShadows(*view, sun, rs);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    {
+        // Leaving the shadow map makes the rasteriser finish it here, before it can be sampled.
+        GlTiming::Scope t;
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    }
     glViewport(0, 0, w, h);
     const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
                                                                                      : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
@@ -164,38 +171,45 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const RenderSett
 }
 
 void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
-    lit_.Use();
-    lit_.Set("uViewProj", v.viewProj);
-    lit_.Set("uCameraPos", v.position);
+    lit_ = &litPrograms_[!shadows ? 0 : sun->shadows == Light::Shadows::Soft ? 2 : 1];
+    GlProgram& p = *lit_;
+    p.Use();
+    p.Set("uViewProj", v.viewProj);
+    p.Set("uCameraPos", v.position);
     const glm::vec3 lightDir = sun ? glm::normalize(sun->direction()) : glm::vec3(0, -1, 0);
-    lit_.Set("uLightDir", lightDir);
-    lit_.Set("uLightColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
-    lit_.Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    lit_.Set("uShadowTaps", sun && sun->shadows == Light::Shadows::Soft ? 5 : 1);
-    lit_.Set("uSkyColor", rs.skyTopColor);
-    lit_.Set("uGroundColor", rs.groundColor);
-    lit_.Set("uAmbient", rs.ambientIntensity);
-    lit_.Set("uFogColor", rs.fogColor);
-    lit_.Set("uFogRange", rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f));
-    lit_.Set("uShadowMat", shadows ? shadow_.lightViewProj() : glm::mat4(1.0f));
-    lit_.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
-    lit_.Set("uShadowMap", 2);
+    p.Set("uLightDir", lightDir);
+    p.Set("uLightColor", sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+    p.Set("uShadowStrength", sun ? std::clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    p.Set("uSkyColor", rs.skyTopColor);
+    p.Set("uGroundColor", rs.groundColor);
+    p.Set("uAmbient", rs.ambientIntensity);
+    p.Set("uFogColor", rs.fogColor);
+    // Fog as (start, 1 / length); off is a start no pixel reaches.
+    const bool fog = rs.fog && rs.fogEnd > rs.fogStart;
+    p.Set("uFogRange", fog ? glm::vec2(rs.fogStart, 1.0f / (rs.fogEnd - rs.fogStart)) : glm::vec2(1e30f, 0.0f));
+    // Clip space of the sun to 0..1 texture coordinates and depth.
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    p.Set("uShadowMat", shadows ? bias * shadow_.lightViewProj() : glm::mat4(1.0f));
+    p.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
+    p.Set("uShadowSize", static_cast<float>(std::max(shadow_.size(), 1)));
+    p.Set("uShadowMap", 2);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, bool shadows) {
+void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands) {
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
     for (const DrawCommand& c : commands) {
         const Material& m = *c.material;
         if (&m != lastMaterial) {
             lastMaterial = &m;
-            lit_.Set("uColor", m.color());
-            lit_.Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
-            lit_.Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
-            lit_.Set("uUnlit", m.unlit ? 1 : 0);
+            lit_->Set("uColor", m.color());
+            lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
+            lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
+            lit_->Set("uUnlit", m.unlit ? 1 : 0);
+            lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
             m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (m.isTransparent()) {
                 m.blend == BlendMode::Additive ? glBlendFunc(GL_SRC_ALPHA, GL_ONE)
@@ -206,9 +220,9 @@ void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, bool sha
             lastMesh = c.mesh->get();
             glBindVertexArray(meshes_.Get(*c.mesh).vao);
         }
-        lit_.Set("uModel", c.model);
-        lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(c.model))));
-        lit_.Set("uShadowed", shadows && c.receiveShadows ? 1 : 0);
+        lit_->Set("uModel", c.model);
+        lit_->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(c.model))));
+        lit_->Set("uReceiveShadows", c.receiveShadows ? 1.0f : 0.0f);
         GlTiming::Scope t;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.subMesh.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.subMesh.firstIndex) * sizeof(std::uint32_t)));
@@ -226,7 +240,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     SetFrameUniforms(v, sun, rs, shadows);
-    DrawCommands(queue_.opaque(), shadows);
+    DrawCommands(queue_.opaque());
 
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
@@ -237,8 +251,8 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     if (!queue_.transparent().empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        lit_.Use();
-        DrawCommands(queue_.transparent(), shadows);
+        lit_->Use();
+        DrawCommands(queue_.transparent());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

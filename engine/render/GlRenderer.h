@@ -30,7 +30,7 @@ struct RenderSettings;
 class GlRenderer : public RuntimeSystem {
 public:
     struct Options {
-        int shadowMapSize = 2048;  // 0 turns shadows off
+        int shadowMapSize = 1024;  // 0 turns shadows off; 1024 gives about 4 cm texels over the default reach
         int msaaSamples = 0;       // multisampling of the frame; costly on software rasterisers
         bool drawUi = true;
     };
@@ -68,7 +68,7 @@ private:
     bool RenderShadows(const View& v, const Light* sun, const RenderSettings& rs);
     void DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
     void SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
-    void DrawCommands(const std::vector<DrawCommand>& commands, bool shadows);
+    void DrawCommands(const std::vector<DrawCommand>& commands);
     void Present(int width, int height);
     GLuint FinalFramebuffer() const;
 
@@ -76,7 +76,8 @@ private:
     bool ready_ = false;
     bool canPresent_ = false;
     std::string driverName_;
-    GlProgram lit_;
+    GlProgram litPrograms_[3];  // no shadows, hard, soft
+    GlProgram* lit_ = nullptr;   // this frame's
     GlProgram depth_;
     GlMeshCache meshes_;
     RenderTarget target_;

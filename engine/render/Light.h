@@ -16,7 +16,7 @@ public:
     Type type = Type::Directional;
     glm::vec3 color{1.0f, 0.97f, 0.9f};
     float intensity = 1.0f;
-    Shadows shadows = Shadows::Soft;
+    Shadows shadows = Shadows::Hard;  // Soft filters four taps: about twice the shadow cost
     float shadowStrength = 0.6f;  // 0 = no darkening, 1 = shadowed parts get only ambient light
 
     // World direction the light travels in.

@@ -18,10 +18,9 @@ void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, c
     for (const MeshRenderer* r : renderers_) {
         if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) AddRenderer(*r, frustum, cameraPos, shadowCenter, shadowReach);
     }
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawCommand& a, const DrawCommand& b) {
-        if (a.material != b.material) return a.material < b.material;
-        return a.mesh->get() < b.mesh->get();
-    });
+    // Front to back: a software rasteriser rejects hidden pixels before shading them, and fill
+    // costs far more than the state changes that material grouping would save.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawCommand& a, const DrawCommand& b) { return a.distance < b.distance; });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const DrawCommand& a, const DrawCommand& b) { return a.distance > b.distance; });
 }

@@ -1,6 +1,7 @@
 // RenderQueue: what one frame draws, worked out on the CPU from the enabled renderers: one
-// command per visible sub-mesh with its material, opaque ones sorted to save state changes and
-// see-through ones sorted back to front, plus the shadow casters near the camera.
+// command per visible sub-mesh with its material, opaque ones sorted front to back (hidden pixels
+// are then skipped before shading) and see-through ones back to front, plus the shadow casters
+// near the camera.
 #pragma once
 
 #include "engine/render/Frustum.h"

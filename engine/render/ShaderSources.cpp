@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Lighting is worked out per vertex: the low-poly meshes have one normal per face, so the sun's
+// diffuse light is exact there and the software rasteriser's per-pixel work stays small. Only
+// the shadow lookup and the fog, which vary across a face, are left to the fragments.
 const char* const ShaderSources::kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -9,81 +12,90 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMat;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vShadowPos;
-void main() {
-    vec4 wp = uModel * vec4(aPos, 1.0);
-    vWorldPos = wp.xyz;
-    vNormal = uNormalMat * aNormal;
-    vShadowPos = uShadowMat * wp;
-    gl_Position = uViewProj * wp;
-}
-)";
-
-const char* const ShaderSources::kLitFragment = R"(#version 330 core
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vShadowPos;
-out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
 uniform int uUnlit;
-uniform int uShadowed;     // this renderer receives shadows and the sun casts them
-uniform int uShadowTaps;   // 1 = hard, 5 = soft
+uniform int uTwoSided;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;    // direction the light travels
 uniform vec3 uLightColor;
-uniform float uShadowStrength;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;    // start, end; end <= start turns fog off
-uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
-
-float ShadowFactor(vec3 n, vec3 l) {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float bias = uShadowTexel * (0.6 + 1.5 * (1.0 - max(dot(n, l), 0.0)));
-    float z = p.z - bias;
-    float s = texture(uShadowMap, vec3(p.xy, z));
-    if (uShadowTaps > 1) {
-        float o = uShadowTexel * 1.2;
-        s += texture(uShadowMap, vec3(p.xy + vec2( o,  o), z));
-        s += texture(uShadowMap, vec3(p.xy + vec2(-o,  o), z));
-        s += texture(uShadowMap, vec3(p.xy + vec2( o, -o), z));
-        s += texture(uShadowMap, vec3(p.xy + vec2(-o, -o), z));
-        s *= 0.2;
+out vec3 vUnshadowed;      // ambient and emission: what a shadow does not take away
+out vec3 vShadowable;      // the sun's diffuse light and highlight
+out vec3 vShadowPos;       // 0..1 shadow-map coordinates and depth (the sun's view is orthographic)
+out float vFacing;         // how squarely the sun hits the surface, for the shadow bias
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(uNormalMat * aNormal);
+    vec3 base = uColor.rgb;
+    vec3 l = -uLightDir;
+    float ndl = uTwoSided != 0 ? abs(dot(n, l)) : max(dot(n, l), 0.0);
+    if (uUnlit != 0) {
+        vUnshadowed = base + uEmission;
+        vShadowable = vec3(0.0);
+    } else {
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+        vec3 h = normalize(l + normalize(uCameraPos - wp.xyz));
+        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * ndl;
+        vUnshadowed = base * ambient + uEmission;
+        vShadowable = uLightColor * (base * ndl + spec);
     }
-    return s;
+    vShadowPos = (uShadowMat * wp).xyz;
+    vFacing = ndl;
+    gl_Position = uViewProj * wp;
+}
+)";
+
+// Built once per shadow mode (SHADOW_TAPS 0, 1 or 4): the software rasteriser runs every branch
+// of a shader for every pixel, so choices are made when compiling, not per pixel.
+const char* const ShaderSources::kLitFragment = R"(
+in vec3 vUnshadowed;
+in vec3 vShadowable;
+in vec3 vShadowPos;
+in float vFacing;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform float uReceiveShadows;  // 0 or 1, per renderer
+uniform float uShadowStrength;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;         // start, 1 / (end - start); a far start turns fog off
+uniform sampler2D uShadowMap;
+uniform float uShadowTexel;
+uniform float uShadowSize;
+
+float Lit(vec2 uv, float z) {
+    // Nearest texel, compared by hand: the rasteriser's fetch of one texel is far cheaper than
+    // its filtering depth-compare path.
+    return step(z, texelFetch(uShadowMap, ivec2(uv * uShadowSize), 0).r);
+}
+
+float ShadowFactor() {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
+    vec3 p = vShadowPos.xyz;
+    float z = p.z - uShadowTexel * (0.6 + 1.5 * (1.0 - vFacing));
+#if SHADOW_TAPS == 1
+    float s = Lit(p.xy, z);
+#else
+    float o = uShadowTexel * 0.75;
+    float s = 0.25 * (Lit(p.xy + vec2(o, o), z) + Lit(p.xy + vec2(-o, o), z) + Lit(p.xy + vec2(o, -o), z) + Lit(p.xy + vec2(-o, -o), z));
+#endif
+    // Outside the covered box, and on faces turned away from the sun, nothing is shadowed.
+    vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
+    return max(s, clamp(outside.x + outside.y + outside.z + step(vFacing, 0.0), 0.0, 1.0));
+#endif
 }
 
 void main() {
-    vec3 base = uColor.rgb;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = base + uEmission;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float lit = 1.0;
-        if (uShadowed != 0 && ndl > 0.0) lit = mix(1.0, ShadowFactor(n, l), uShadowStrength);
-        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-        vec3 v = normalize(uCameraPos - vWorldPos);
-        vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * ndl;
-        color = base * (ambient + uLightColor * ndl * lit) + uLightColor * spec * lit + uEmission;
-    }
-    if (uFogRange.y > uFogRange.x) {
-        float f = clamp((length(vWorldPos - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, uColor.a);
+    float lit = mix(1.0, ShadowFactor(), uShadowStrength * uReceiveShadows);
+    vec3 color = vUnshadowed + vShadowable * lit;
+    // Fog by view depth (1 / w of the fragment), which needs no interpolated position.
+    float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, f), uColor.a);
 }
 )";
 
@@ -98,20 +110,22 @@ void main() {}
 )";
 
 // One triangle covering the screen, pushed to the far plane so it only fills what geometry left.
+// The view ray is found per vertex: across the far plane it varies linearly on screen.
 const char* const ShaderSources::kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const ShaderSources::kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -119,17 +133,18 @@ uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
 uniform int uSunDisc;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 color;
-    if (dir.y >= 0.0) {
-        color = mix(uHorizonColor, uTopColor, pow(dir.y, 0.6));
-    } else {
-        color = mix(uHorizonColor, uGroundColor, clamp(-dir.y * 6.0, 0.0, 1.0));
-    }
+    vec3 dir = normalize(vDir);
+    vec3 color = dir.y >= 0.0 ? mix(uHorizonColor, uTopColor, sqrt(dir.y))
+                              : mix(uHorizonColor, uGroundColor, clamp(-dir.y * 6.0, 0.0, 1.0));
     if (uSunDisc != 0) {
         float d = max(dot(dir, uSunDir), 0.0);
-        color += uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + pow(d, 64.0) * 0.25);
+        float glow = d * d;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;  // d^64
+        color += uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + glow * 0.25);
     }
     fragColor = vec4(color, 1.0);
 }
@@ -196,10 +211,12 @@ void main() {
 }
 )";
 
-// Kinds (vShape.x): 0 plain, 1 sprite texture, 2 text (atlas coverage), 3 rounded rectangle,
-// 4 circle. Fill (vFill): method 0 none, 1 horizontal, 2 vertical, 3 radial; amount; origin;
-// clockwise. Local coordinates run 0..1 across the rectangle from its top-left corner.
-const char* const ShaderSources::kUiFragment = R"(#version 330 core
+// Built once per kind and fill (KIND 0 shape, 1 sprite texture, 2 text; FILL 0 or 1), because
+// the software rasteriser would otherwise pay for every kind's code on every pixel. Shapes
+// (vShape.x): 0 plain, 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal,
+// 2 vertical, 3 radial; amount; origin; clockwise. Local coordinates run 0..1 across the
+// rectangle from its top-left corner.
+const char* const ShaderSources::kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -212,11 +229,12 @@ uniform sampler2D uAtlas;
 uniform vec2 uScreen;
 const float TAU = 6.28318530718;
 
+#if FILL
 bool Filled(vec2 p) {
     int method = int(vFill.x + 0.5);
     float amount = vFill.y;
     int origin = int(vFill.z + 0.5);
-    if (method == 0 || amount >= 1.0) return true;
+    if (amount >= 1.0) return true;
     if (amount <= 0.0) return false;
     if (method == 1) return origin == 0 ? p.x <= amount : p.x >= 1.0 - amount;
     if (method == 2) return origin == 0 ? (1.0 - p.y) <= amount : p.y <= amount;
@@ -228,30 +246,36 @@ bool Filled(vec2 p) {
     if (vFill.w < 0.5) a = mod(TAU - a, TAU);
     return a <= amount * TAU;
 }
+#endif
 
-float RoundedCoverage(vec2 p, vec2 size, float radius) {
+float ShapeCoverage(vec2 p, vec4 shape) {
+    vec2 size = shape.yz;
+    // Rounded rectangle by its signed distance, in pixels.
+    float radius = shape.w;
     vec2 q = abs((p - 0.5) * size) - (size * 0.5 - vec2(radius));
     float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-    return clamp(0.5 - dist, 0.0, 1.0);
-}
-
-float CircleCoverage(vec2 p, vec2 size) {
+    float rounded = clamp(0.5 - dist, 0.0, 1.0);
     // The ellipse inscribed in the rectangle, its edge softened over about one pixel.
     float e = length((p - 0.5) * 2.0);
-    float px = 2.0 / max(min(size.x, size.y), 1.0);
-    return clamp((1.0 - e) / px + 0.5, 0.0, 1.0);
+    float circle = clamp((1.0 - e) * max(min(size.x, size.y), 1.0) * 0.5 + 0.5, 0.0, 1.0);
+    float kind = shape.x;
+    return kind < 2.0 ? 1.0 : kind < 3.5 ? rounded : circle;
 }
 
 void main() {
     vec2 frag = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
     if (vClip.z > vClip.x && (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w)) discard;
+#if FILL
     if (!Filled(vLocal)) discard;
-    int kind = int(vShape.x + 0.5);
+#endif
     vec4 c = vColor;
-    if (kind == 1) c *= texture(uSprite, vUv);
-    else if (kind == 2) c.a *= texture(uAtlas, vUv).r;
-    else if (kind == 3) c.a *= RoundedCoverage(vLocal, vShape.yz, vShape.w);
-    else if (kind == 4) c.a *= CircleCoverage(vLocal, vShape.yz);
+#if KIND == 1
+    c *= texture(uSprite, vUv);
+#elif KIND == 2
+    c.a *= texture(uAtlas, vUv).r;
+#else
+    c.a *= ShapeCoverage(vLocal, vShape);
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }

@@ -43,7 +43,18 @@ void Attrib(GLuint index, int count, std::size_t offset) {
 }  // namespace
 
 bool UiRenderer::Init() {
-    if (!program_.Build("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment)) return false;
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int fill = 0; fill < 2; ++fill) {
+            const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FILL " + std::to_string(fill) + "\n";
+            GlProgram& p = programs_[kind][fill];
+            if (!p.Build("ui " + std::to_string(kind) + "/" + std::to_string(fill), ShaderSources::kUiVertex, ShaderSources::kUiFragment, defines)) {
+                return false;
+            }
+            p.Use();
+            p.Set("uSprite", 0);
+            p.Set("uAtlas", 1);
+        }
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -78,7 +89,10 @@ bool UiRenderer::Init() {
 }
 
 void UiRenderer::Release() {
-    program_.Release();
+    for (auto& row : programs_) {
+        for (GlProgram& p : row) p.Release();
+    }
+    current_ = nullptr;
     sprites_.Release();
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -92,16 +106,19 @@ void UiRenderer::Release() {
 
 int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     drawCalls_ = 0;
-    if (!program_.valid() || items.empty()) return 0;
+    if (!programs_[0][0].valid() || items.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
-    program_.Use();
-    program_.Set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-    program_.Set("uSprite", 0);
-    program_.Set("uAtlas", 1);
+    for (auto& row : programs_) {
+        for (GlProgram& p : row) {
+            p.Use();
+            p.Set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+        }
+    }
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -132,7 +149,9 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height
 
 void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
     const SpriteInfo& sprite = sprites_.Resolve(item.sprite);
-    const GLuint tex = sprite.shape == SpriteInfo::Shape::Texture ? sprite.texture : boundSprite_;
+    const bool textured = sprite.shape == SpriteInfo::Shape::Texture;
+    UseProgram(textured ? 1 : 0, item.fillMethod != FillMethod::None && item.fillAmount < 1.0f);
+    const GLuint tex = textured ? sprite.texture : boundSprite_;
     if (tex != boundSprite_) {
         Flush();
         boundSprite_ = tex;
@@ -149,6 +168,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
 void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     if (item.text.empty() || !glyphs_ || glyphs_->fonts().faceCount() == 0) return;
     s.shape = glm::vec4(2.0f, 0.0f, 0.0f, 0.0f);
+    UseProgram(2, false);
     for (int attempt = 0; attempt < 2; ++attempt) {
         glyphQuads_.clear();
         if (TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_)) break;
@@ -158,6 +178,14 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
         if (attempt == 1) Log::Warning("Label '{}' needs more glyphs than the atlas holds; part of it is not drawn", item.path);
     }
     for (const GlyphQuad& q : glyphQuads_) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
+}
+
+void UiRenderer::UseProgram(int kind, bool fill) {
+    GlProgram* want = &programs_[kind][fill ? 1 : 0];
+    if (want == current_) return;
+    Flush();
+    current_ = want;
+    current_->Use();
 }
 
 void UiRenderer::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s) {

@@ -49,8 +49,11 @@ private:
     void DrawText(const UiDrawItem& item, QuadStyle style);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s);
     void Flush();
+    // Switches to the program variant for a kind (0 shape, 1 sprite, 2 text) and fill.
+    void UseProgram(int kind, bool fill);
 
-    GlProgram program_;
+    GlProgram programs_[3][2];
+    GlProgram* current_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint atlasTexture_ = 0;
     GLuint boundSprite_ = 0;

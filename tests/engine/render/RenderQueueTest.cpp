@@ -7,6 +7,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/StaticBatching.h"
 
 #include <gtest/gtest.h>
 
@@ -107,20 +108,18 @@ TEST_F(RenderQueueTest, CastersOutsideTheViewStillThrowShadowsIntoIt) {
     EXPECT_EQ(queue.casters()[0].model[3].z, 8.0f);
 }
 
-TEST_F(RenderQueueTest, SeeThroughDrawsBackToFrontAfterOpaqueGroupedByMaterial) {
+TEST_F(RenderQueueTest, OpaqueDrawsFrontToBackAndSeeThroughBackToFront) {
     auto clear = std::make_shared<Material>("clear");
     clear->blend = engine::BlendMode::Transparent;
     for (float z : {-5.0f, -20.0f, -10.0f}) Renderer("glass", {0, 0, z}, clear);
     auto red = std::make_shared<Material>("red"), blue = std::make_shared<Material>("blue");
-    for (int i = 0; i < 4; ++i) Renderer("solid", {static_cast<float>(i), 0, -8}, i % 2 ? red : blue);
+    for (int i : {3, 1, 0, 2}) Renderer("solid", {static_cast<float>(i), 0, -8}, i % 2 ? red : blue);
     Build();
     ASSERT_EQ(queue.transparent().size(), 3u);
     EXPECT_GT(queue.transparent()[0].distance, queue.transparent()[1].distance);
     EXPECT_GT(queue.transparent()[1].distance, queue.transparent()[2].distance);
-    const auto names = Names(queue.opaque());
-    ASSERT_EQ(names.size(), 4u);
-    EXPECT_EQ(names[0], names[1]);
-    EXPECT_EQ(names[2], names[3]);
+    ASSERT_EQ(queue.opaque().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_LE(queue.opaque()[i - 1].distance, queue.opaque()[i].distance);
 }
 
 TEST_F(RenderQueueTest, DestroyedRenderersLeaveTheQueueAtTheEndOfTheFrame) {
@@ -139,6 +138,55 @@ TEST_F(RenderQueueTest, WorldBoundsFollowRotationAndScale) {
     EXPECT_NEAR(b.max.x - b.min.x, 1.0f, 1e-4f);
     EXPECT_NEAR(b.max.z - b.min.z, 2.0f, 1e-4f);
     EXPECT_NEAR(b.center().y, 2.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderQueueTest, StaticBatchingDrawsSceneryInOneCallPerMaterialWhereItStood) {
+    auto red = std::make_shared<Material>("red"), white = std::make_shared<Material>("white");
+    GameObject* root = GameObject::Create("scenery");
+    root->transform().localPosition = {0, 1, 0};
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 10; ++i) {
+        MeshRenderer& r = Renderer("kerb", {static_cast<float>(i), 0, -10.0f - static_cast<float>(i)}, i % 2 ? red : white);
+        r.transform().SetParent(&root->transform());
+        r.transform().SetEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+        lo = glm::min(lo, r.worldBounds().min);
+        hi = glm::max(hi, r.worldBounds().max);
+    }
+    MeshRenderer& moving = Renderer("coin", {0, 0, -5}, red);
+    EXPECT_EQ(engine::StaticBatching::Combine(*root, 1000.0f), 2);
+    Build();
+    EXPECT_EQ(queue.opaque().size(), 3u) << "two batches and the coin outside the root";
+    EXPECT_TRUE(moving.enabled());
+    glm::vec3 blo(1e9f), bhi(-1e9f);
+    for (const auto& c : queue.opaque()) {
+        if (c.mesh->get() == box.get()) continue;
+        const engine::Mesh& m = **c.mesh;
+        for (const auto& v : m.vertices) {
+            const glm::vec3 w = glm::vec3(c.model * glm::vec4(v.position, 1.0f));
+            blo = glm::min(blo, w);
+            bhi = glm::max(bhi, w);
+        }
+    }
+    EXPECT_NEAR(glm::distance(blo, lo), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(bhi, hi), 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderQueueTest, BatchesAreCutIntoCellsSoFarSceneryIsStillCulled) {
+    auto m = std::make_shared<Material>("m");
+    GameObject* root = GameObject::Create("scenery");
+    for (float z : {-10.0f, -12.0f, 100.0f, 104.0f}) Renderer("post", {0, 0, z}, m).transform().SetParent(&root->transform());
+    EXPECT_EQ(engine::StaticBatching::Combine(*root), 2);
+    Build();
+    ASSERT_EQ(queue.opaque().size(), 1u) << "the batch behind the camera is not drawn";
+    EXPECT_EQ((*queue.opaque()[0].mesh)->triangleCount(), 24u);
 }
 
 }  // namespace
