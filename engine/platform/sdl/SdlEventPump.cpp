@@ -7,9 +7,6 @@
 namespace engine {
 
 SdlEventPump::SdlEventPump(Runtime& rt, SdlWindow* window) : rt_(rt), window_(window) {
-    // Touches arrive twice (as fingers and as a synthetic mouse); the pointer device drops the
-    // mouse copies. Mouse clicks must not turn into touches either.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (window_) {
         gamepad_.Open();
         SyncSizes();

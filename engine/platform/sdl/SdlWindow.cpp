@@ -23,6 +23,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Config& config) {
     if (config.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
+    // Touches arrive twice (as fingers and as a synthetic mouse); the pointer device drops the
+    // mouse copies. Mouse clicks must not turn into touches either.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("The window cannot open: SDL video did not start ({})", SDL_GetError());
         return nullptr;
