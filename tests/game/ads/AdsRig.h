@@ -37,13 +37,6 @@ inline gametest::HarnessOptions ScriptedOptions() {
     return o;
 }
 
-inline gametest::HarnessOptions ProfileOptions(const std::string& profile) {
-    gametest::HarnessOptions o;
-    o.adsProfile = profile;
-    o.remoteTemplate = kNoRemote;
-    return o;
-}
-
 class AdsRig {
 public:
     explicit AdsRig(gametest::HarnessOptions options = ScriptedOptions()) : h(std::move(options)) {}

@@ -60,6 +60,7 @@ TEST(SilentNetworkTest, TheWholeGameRunsOnWithEveryRequestEndingAndTheBlockerNev
     }
     EXPECT_EQ(h.rt.activeSceneName(), "Home");
     EXPECT_LE(watch.longest, kAppOpenBlock + gametest::kFrame * 1.5);
+    EXPECT_GT(watch.longest, kAppOpenBlock - 0.1) << "an app-open attempt that finds no ad holds it its full time";
     EXPECT_FALSE(ads().blockerShown());
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(fails, 6) << "each rewarded request ends, without an ad";
