@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Constant.h"
@@ -13,20 +14,38 @@ namespace starlap {
 
 namespace {
 
-engine::GameObject& Block(const char* name, glm::vec3 size, glm::vec3 at, glm::vec4 color) {
-    auto* go = engine::GameObject::Create(name);
+engine::GameObject& Shape(const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec3 at, glm::vec4 color,
+                          engine::Transform* parent = nullptr) {
+    auto* go = engine::GameObject::Create(name, parent);
     auto& r = go->AddComponent<engine::MeshRenderer>();
-    r.mesh = engine::MeshPrimitives::Box(size);
+    r.mesh = std::move(mesh);
     r.sharedMaterials.push_back(std::make_shared<engine::Material>(name, color));
-    go->transform().SetPosition(at);
+    go->transform().localPosition = at;
     return *go;
 }
 
-// The garage floor the showroom is built on.
+engine::GameObject& Block(const char* name, glm::vec3 size, glm::vec3 at, glm::vec4 color) {
+    return Shape(name, engine::MeshPrimitives::Box(size), at, color);
+}
+
+void Tree(glm::vec3 at, float size) {
+    auto* tree = engine::GameObject::Create("Tree");
+    tree->transform().SetPosition(at);
+    Shape("Trunk", engine::MeshPrimitives::Cylinder(0.18f * size, 1.4f * size, 8), {0, 0.7f * size, 0},
+          {0.45f, 0.3f, 0.18f, 1}, &tree->transform());
+    Shape("Crown", engine::MeshPrimitives::Sphere(0.9f * size, 8, 6), {0, 1.9f * size, 0}, {0.2f, 0.62f, 0.3f, 1},
+          &tree->transform());
+}
+
+// The garage yard the showroom is built in: a turntable, the garage wall and a few trees.
 void BuildHome() {
-    BuildStage({0.0f, 3.2f, 9.0f}, {0.0f, 0.8f, 0.0f}, {0.55f, 0.68f, 0.5f, 1.0f});
-    Block("Platform", {7.0f, 0.3f, 7.0f}, {0.0f, 0.15f, 0.0f}, {0.85f, 0.86f, 0.9f, 1.0f});
-    Block("BackWall", {18.0f, 6.0f, 0.4f}, {0.0f, 3.0f, -6.0f}, {0.95f, 0.75f, 0.35f, 1.0f});
+    BuildStage({0.0f, 3.2f, 9.0f}, {0.0f, 0.8f, 0.0f}, {0.55f, 0.78f, 0.45f, 1.0f});
+    Shape("Platform", engine::MeshPrimitives::Cylinder(3.6f, 0.3f, 32), {0.0f, 0.15f, 0.0f}, {0.9f, 0.91f, 0.95f, 1.0f});
+    Shape("PlatformRim", engine::MeshPrimitives::Cylinder(3.8f, 0.2f, 32), {0.0f, 0.1f, 0.0f}, {0.95f, 0.5f, 0.15f, 1.0f});
+    Block("GarageWall", {16.0f, 5.0f, 0.4f}, {0.0f, 2.5f, -7.0f}, {0.93f, 0.93f, 0.96f, 1.0f});
+    Block("GarageStripe", {16.0f, 0.6f, 0.45f}, {0.0f, 4.2f, -7.0f}, {0.2f, 0.4f, 0.85f, 1.0f});
+    Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f});
+    for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
 }
 
 // The track a level is laid on.
