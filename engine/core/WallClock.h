@@ -20,8 +20,8 @@ public:
     // Local seconds since 1970-01-01 00:00 local time: UTC plus the zone offset in force now.
     static std::int64_t NowLocalSeconds();
 
-    // Fakes the clock: `local` is "YYYY-MM-DD HH:MM:SS" in the process's time zone (TZ honoured).
-    // From then on the clock advances with the runtime's unscaled time.
+    // Fakes the clock: from `utcSeconds` (ParseLocal turns a local "YYYY-MM-DD HH:MM:SS" into
+    // them) it advances with the runtime's unscaled time.
     static void Fake(std::int64_t utcSeconds);
     static void UseSystem();
     static bool IsFake();
