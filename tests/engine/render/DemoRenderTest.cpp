@@ -6,19 +6,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/WindowedSession.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -131,7 +136,7 @@ TEST_P(DemoAtSize, ShowsSkyRoadAndTheChineseLabel) {
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoAtSize, ::testing::Values(SizeCase{"1280x720", 1280, 720}, SizeCase{"640x360", 640, 360}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DemoRender, TheTimerRingIsFilledClockwiseFromTheTop) {
+TEST_F(DemoRender, TheTimerRingAndTheBarShowOnlyTheirFilledParts) {
     Open(1280, 720);
     Frames(60);  // one second into a three-second ring: a third is filled
     const PixelImage img = Shot("demo_ring.png");
@@ -145,6 +150,78 @@ TEST_F(DemoRender, TheTimerRingIsFilledClockwiseFromTheTop) {
     };
     for (float deg : {15.0f, 60.0f, 105.0f}) EXPECT_TRUE(Greenish(at(deg))) << deg << " degrees should be filled";
     for (float deg : {150.0f, 240.0f, 330.0f}) EXPECT_FALSE(Greenish(at(deg))) << deg << " degrees should be empty";
+    // The speed bar is filled from its left edge to 62 %.
+    const UiDrawItem bar = Item("Speed Fill");
+    auto orange = [&](float along) {
+        const auto p = img.At(static_cast<int>(bar.min.x + along * (bar.max.x - bar.min.x)), static_cast<int>((bar.min.y + bar.max.y) * 0.5f));
+        return p.r > 200 && p.g > 100 && p.g < 190 && p.b < 90;
+    };
+    EXPECT_TRUE(orange(0.1f));
+    EXPECT_TRUE(orange(0.55f));
+    EXPECT_FALSE(orange(0.7f));
+    EXPECT_FALSE(orange(0.95f));
+}
+
+TEST_F(DemoRender, ClipRectanglesCutWidgetsOff) {
+    Open(640, 360);
+    Frames(1);
+    // A plain red square whose right half lies outside its clip rectangle.
+    engine::UiDrawItem item;
+    item.min = {100, 100};
+    item.max = {200, 200};
+    item.color = {1, 0, 0, 1};
+    item.clip = true;
+    item.clipMin = {0, 0};
+    item.clipMax = {150, 360};
+    engine::UiRenderer ui;
+    ASSERT_TRUE(ui.Init());
+    GLuint fbo = 0, color = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 640, 360);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(ui.Draw({item}, 640, 360), 1);
+    auto red = [](int x, int y) {
+        std::uint8_t p[4] = {};
+        glReadPixels(x, 360 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return p[0] > 200 && p[1] < 50;
+    };
+    EXPECT_TRUE(red(120, 150));
+    EXPECT_TRUE(red(145, 150));
+    EXPECT_FALSE(red(155, 150)) << "outside the clip rectangle";
+    EXPECT_FALSE(red(190, 150));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &fbo);
+    ui.Release();
+}
+
+TEST_F(DemoRender, SpriteNamesFindPngFilesUnderUiAndFallBackToShapes) {
+    Open(640, 360);
+    const std::filesystem::path previous = engine::Paths::AssetRoot();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "starlap-sprite-test";
+    std::filesystem::create_directories(root / "ui" / "icons");
+    { std::ofstream(root / "manifest.json") << "{}"; }
+    PixelImage png;
+    png.width = png.height = 4;
+    for (int i = 0; i < 16; ++i) png.rgba.insert(png.rgba.end(), {0, 200, 255, 255});
+    ASSERT_TRUE(png.SavePng((root / "ui" / "icons" / "gem.png").string()));
+    engine::Paths::SetAssetRoot(root);
+    engine::SpriteLibrary sprites;
+    const engine::SpriteInfo& gem = sprites.Resolve("icons/gem");
+    EXPECT_EQ(gem.shape, engine::SpriteInfo::Shape::Texture);
+    EXPECT_EQ(gem.size, glm::ivec2(4, 4));
+    EXPECT_EQ(sprites.Resolve("rounded").shape, engine::SpriteInfo::Shape::Rounded);
+    engine::Log::ClearHistory();
+    EXPECT_EQ(sprites.Resolve("../../etc/passwd").shape, engine::SpriteInfo::Shape::Plain);
+    EXPECT_EQ(sprites.Resolve("no_such_sprite").shape, engine::SpriteInfo::Shape::Plain);
+    EXPECT_TRUE(engine::Log::Contains("no_such_sprite"));
+    sprites.Release();
+    engine::Paths::SetAssetRoot(previous);
 }
 
 TEST_F(DemoRender, ClickingPaintThroughTheMouseRepaintsTheSharedCarMaterial) {
