@@ -144,7 +144,7 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const RenderSett
         shadow_.Fit(v.position, v.forward, sun->direction(), rs.shadowDistance);
     }
     const bool on = wanted && shadow_.size() > 0;
-    queue_.Build(v.viewProj, v.position, on ? shadow_.center() : v.position, on ? shadow_.radius() * 1.75f : -1.0f);
+    queue_.Build(v.viewProj, v.position, on ? &shadow_.lightViewProj() : nullptr);
     stats_.renderersCulled = queue_.culledRenderers();
     if (!on) return false;
     shadow_.BeginPass();

@@ -8,15 +8,18 @@
 
 namespace engine {
 
-void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& shadowCenter, float shadowReach) {
+void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::mat4* shadowViewProj) {
     opaque_.clear();
     transparent_.clear();
     casters_.clear();
     culled_ = 0;
     const Frustum frustum = Frustum::FromMatrix(viewProj);
+    const Frustum shadowBox = Frustum::FromMatrix(shadowViewProj ? *shadowViewProj : glm::mat4(1.0f));
     ComponentRegistry<MeshRenderer>::Collect(renderers_);
     for (const MeshRenderer* r : renderers_) {
-        if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) AddRenderer(*r, frustum, cameraPos, shadowCenter, shadowReach);
+        if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) {
+            AddRenderer(*r, frustum, cameraPos, shadowViewProj ? &shadowBox : nullptr);
+        }
     }
     // Front to back: a software rasteriser rejects hidden pixels before shading them, and fill
     // costs far more than the state changes that material grouping would save.
@@ -25,12 +28,10 @@ void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, c
                      [](const DrawCommand& a, const DrawCommand& b) { return a.distance > b.distance; });
 }
 
-void RenderQueue::AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const glm::vec3& shadowCenter,
-                              float shadowReach) {
+void RenderQueue::AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const Frustum* shadowBox) {
     const Bounds b = r.worldBounds();
     const bool visible = frustum.Intersects(b);
-    const glm::vec3 nearest = glm::clamp(shadowCenter, b.min, b.max);
-    const bool casts = r.castShadows && glm::distance(nearest, shadowCenter) <= shadowReach;
+    const bool casts = r.castShadows && shadowBox && shadowBox->Intersects(b);
     if (!visible) ++culled_;
     if (!visible && !casts) return;
     DrawCommand cmd;

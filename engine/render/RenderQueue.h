@@ -28,9 +28,9 @@ struct DrawCommand {
 
 class RenderQueue {
 public:
-    // `viewProj` culls what the camera sees; casters are kept within `shadowReach` of
-    // `shadowCenter` whether or not the camera sees them.
-    void Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::vec3& shadowCenter, float shadowReach);
+    // `viewProj` culls what the camera sees; with `shadowViewProj` (the sun's box), casters inside
+    // that box are kept whether or not the camera sees them.
+    void Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::mat4* shadowViewProj = nullptr);
 
     const std::vector<DrawCommand>& opaque() const { return opaque_; }
     const std::vector<DrawCommand>& transparent() const { return transparent_; }
@@ -38,8 +38,7 @@ public:
     int culledRenderers() const { return culled_; }
 
 private:
-    void AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const glm::vec3& shadowCenter,
-                     float shadowReach);
+    void AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const Frustum* shadowBox);
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawCommand> opaque_;

@@ -21,7 +21,7 @@ public:
     int size() const { return size_; }
     // World to the light's clip space; the lit shader maps it to texture coordinates.
     const glm::mat4& lightViewProj() const { return viewProj_; }
-    // Half the side of the covered box, around center(): casters further away are skipped.
+    // Half the side of the covered box, around center().
     float radius() const { return radius_; }
     const glm::vec3& center() const { return center_; }
 

@@ -9,6 +9,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/StaticBatching.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,8 +32,8 @@ protected:
         r.sharedMaterials = {std::move(m)};
         return r;
     }
-    void Build(glm::vec3 shadowCenter = glm::vec3(0.0f), float reach = -1.0f) {
-        queue.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), glm::vec3(0.0f), shadowCenter, reach);
+    void Build(const glm::mat4* shadowBox = nullptr) {
+        queue.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), glm::vec3(0.0f), shadowBox);
     }
     std::vector<std::string> Names(const std::vector<engine::DrawCommand>& cmds) {
         std::vector<std::string> out;
@@ -102,7 +103,10 @@ TEST_F(RenderQueueTest, CastersOutsideTheViewStillThrowShadowsIntoIt) {
     auto clear = std::make_shared<Material>("clear");
     clear->blend = engine::BlendMode::Transparent;
     Renderer("glass", {2, 0, -10}, clear);
-    Build({0, 0, 0}, 20.0f);
+    // The sun straight overhead, its box 40 units wide around the origin.
+    const glm::mat4 sun = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 0.1f, 100.0f) *
+                          glm::lookAt(glm::vec3(0, 50, 0), glm::vec3(0.0f), glm::vec3(0, 0, -1));
+    Build(&sun);
     EXPECT_EQ(queue.opaque().size(), 1u);
     ASSERT_EQ(queue.casters().size(), 1u) << "see-through and non-casting renderers throw no shadow";
     EXPECT_EQ(queue.casters()[0].model[3].z, 8.0f);
