@@ -10,11 +10,11 @@ namespace app {
 
 int RunWindowedDriven(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start,
                       std::istream& in, std::ostream& out) {
-    engine::WindowedSessionOptions o;
-    o.window.offscreen = options.offscreen;
-    o.window.width = options.width;
-    o.window.height = options.height;
-    engine::WindowedSession session(rt, o);
+    // The driver decides when frames run and when to take pictures.
+    WindowedOptions driven = options;
+    driven.screenshotPath.clear();
+    driven.runFor = -1;
+    engine::WindowedSession session(rt, SessionOptions(driven));
     if (!session.ok()) {
         engine::Log::Error("The game window could not start; try --headless, or --offscreen without a display");
         return 1;

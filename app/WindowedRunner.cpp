@@ -6,7 +6,7 @@
 
 namespace app {
 
-int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start) {
+engine::WindowedSessionOptions SessionOptions(const WindowedOptions& options) {
     engine::WindowedSessionOptions o;
     o.window.offscreen = options.offscreen;
     o.window.width = options.width;
@@ -14,7 +14,11 @@ int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::
     o.screenshotPath = options.screenshotPath;
     o.screenshotAt = options.screenshotAt;
     o.runFor = options.runFor;
-    engine::WindowedSession session(rt, o);
+    return o;
+}
+
+int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start) {
+    engine::WindowedSession session(rt, SessionOptions(options));
     if (!session.ok()) {
         engine::Log::Error("The game window could not start; try --headless, or --offscreen without a display");
         return 1;

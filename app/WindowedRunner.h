@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/sdl/WindowedSession.h"
 
 #include <functional>
 #include <string>
@@ -18,6 +19,9 @@ struct WindowedOptions {
     double screenshotAt = -1;
     double runFor = -1;
 };
+
+// The window session's settings for these options.
+engine::WindowedSessionOptions SessionOptions(const WindowedOptions& options);
 
 // Calls `start` (which registers the scenes and loads the first) once the window and devices are
 // up, then runs frames. Returns the exit code: 0, or 1 when the window, the renderer or a
