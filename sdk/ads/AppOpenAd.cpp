@@ -7,17 +7,7 @@
 namespace sdk {
 
 AppOpenAd::AppOpenAd(std::weak_ptr<DirectCore> core, std::uint64_t id, std::string unit)
-    : core_(std::move(core)), id_(id), unit_(std::move(unit)) {}
-
-AppOpenAd::~AppOpenAd() {
-    if (auto core = core_.lock()) core->Destroy(id_);
-}
-
-std::shared_ptr<DirectCore> AppOpenAd::Core(const char* operation) const {
-    auto core = core_.lock();
-    if (!core) engine::Log::Warning("app-open ad: {} after the second ad network shut down; ignored", operation);
-    return core;
-}
+    : DirectAdObject(std::move(core), id, std::move(unit), "app-open ad") {}
 
 void AppOpenAd::SetHandlers(AppOpenHandlers h) {
     auto core = Core("set handlers");
@@ -28,15 +18,7 @@ void AppOpenAd::SetHandlers(AppOpenHandlers h) {
     handlers.opened = std::move(h.presented);
     handlers.impressionRecorded = std::move(h.impressionRecorded);
     handlers.paid = std::move(h.paid);
-    core->SetHandlers(id_, std::move(handlers));
-}
-
-void AppOpenAd::Show() {
-    if (auto core = Core("show")) core->Show(id_);
-}
-
-void AppOpenAd::Destroy() {
-    if (auto core = core_.lock()) core->Destroy(id_);
+    core->SetHandlers(id(), std::move(handlers));
 }
 
 }  // namespace sdk

@@ -4,6 +4,7 @@
 // do nothing but log).
 #pragma once
 
+#include "sdk/ads/DirectAdObject.h"
 #include "sdk/ads/DirectTypes.h"
 
 #include <cstdint>
@@ -14,25 +15,12 @@ namespace sdk {
 
 class DirectCore;
 
-class AppOpenAd {
+class AppOpenAd : public DirectAdObject {
 public:
     AppOpenAd(std::weak_ptr<DirectCore> core, std::uint64_t id, std::string unit);
-    ~AppOpenAd();
-    AppOpenAd(const AppOpenAd&) = delete;
-    AppOpenAd& operator=(const AppOpenAd&) = delete;
 
     // Replaces the handlers registered before. They run on the network's notice thread.
     void SetHandlers(AppOpenHandlers handlers);
-    void Show();
-    void Destroy();
-    const std::string& unit() const { return unit_; }
-
-private:
-    std::shared_ptr<DirectCore> Core(const char* operation) const;
-
-    std::weak_ptr<DirectCore> core_;
-    std::uint64_t id_;
-    std::string unit_;
 };
 
 }  // namespace sdk

@@ -7,17 +7,7 @@
 namespace sdk {
 
 DirectInterstitial::DirectInterstitial(std::weak_ptr<DirectCore> core, std::uint64_t id, std::string unit)
-    : core_(std::move(core)), id_(id), unit_(std::move(unit)) {}
-
-DirectInterstitial::~DirectInterstitial() {
-    if (auto core = core_.lock()) core->Destroy(id_);
-}
-
-std::shared_ptr<DirectCore> DirectInterstitial::Core(const char* operation) const {
-    auto core = core_.lock();
-    if (!core) engine::Log::Warning("interstitial ad object: {} after the second ad network shut down; ignored", operation);
-    return core;
-}
+    : DirectAdObject(std::move(core), id, std::move(unit), "interstitial ad object") {}
 
 void DirectInterstitial::SetHandlers(InterstitialHandlers h) {
     auto core = Core("set handlers");
@@ -30,24 +20,16 @@ void DirectInterstitial::SetHandlers(InterstitialHandlers h) {
     handlers.impressionRecorded = std::move(h.impressionRecorded);
     handlers.failedToShow = std::move(h.failedToShow);
     handlers.paid = std::move(h.paid);
-    core->SetHandlers(id_, std::move(handlers));
+    core->SetHandlers(id(), std::move(handlers));
 }
 
 void DirectInterstitial::Load(const AdRequest& request) {
-    if (auto core = Core("load")) core->Load(id_, request);
+    if (auto core = Core("load")) core->Load(id(), request);
 }
 
 bool DirectInterstitial::IsLoaded() const {
-    auto core = core_.lock();
-    return core && core->IsLoaded(id_);
-}
-
-void DirectInterstitial::Show() {
-    if (auto core = Core("show")) core->Show(id_);
-}
-
-void DirectInterstitial::Destroy() {
-    if (auto core = core_.lock()) core->Destroy(id_);
+    auto core = QuietCore();
+    return core && core->IsLoaded(id());
 }
 
 }  // namespace sdk
