@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libstb-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl1 libgl1 xvfb
+  libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 xvfb
 )
 
 missing=()
