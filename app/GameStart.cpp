@@ -14,6 +14,7 @@
 #include "sdk/analytics/AnalyticsApp.h"
 #include "sdk/analytics/AnalyticsPump.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace app {
@@ -48,6 +49,10 @@ void GameStart::InstallServices(engine::Runtime& rt, bool withAudio) {
     rt.AddSystem<sdk::AnalyticsPump>(*analytics_);
 
     auto config = sdk::AdsConfig::Load();
+    const auto names = config.ProfileNames();
+    if (!options_.adsProfile.empty() && std::find(names.begin(), names.end(), options_.adsProfile) == names.end()) {
+        throw std::invalid_argument("--ads-profile: no profile named '" + options_.adsProfile + "' in config/ads.json");
+    }
     auto profile = config.Profile(options_.adsProfile);
     // Nobody sits at an offscreen run to close a full-screen ad: it closes by itself, as headless.
     if (options_.offscreen && profile.autoClose == sdk::AutoClose::WhenHeadless) profile.Apply("autoClose=true");
