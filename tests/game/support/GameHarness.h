@@ -49,6 +49,9 @@ public:
         engine::Prefs::Use(prefs);
         sdk::AnalyticsAppOptions ao;
         ao.storePath = ":memory:";
+        // Generous waits for the services' worker threads: sanitizer builds on a busy machine are
+        // slow, and a continuation that missed its frame would make a run differ from the next.
+        ao.continuationWaitSeconds = 10.0;
         if (!options.remoteTemplate.empty()) ao.remoteTemplate = sdk::RemoteTemplateSource::Text(options.remoteTemplate);
         analytics = std::make_shared<sdk::AnalyticsApp>(std::move(ao));
         sdk::AnalyticsApp::Use(analytics);
@@ -58,6 +61,7 @@ public:
         profile.ApplyAll(options.adsOverrides);
         mediation = &sdk::MediationNetwork::Install(rt, config, profile);
         direct = &sdk::DirectNetwork::Install(rt, config, profile);
+        direct->SetNoticeWait(std::chrono::seconds(10));
         if (options.scriptedAds) {
             mediation->SetScripted(true);
             direct->SetScripted(true);
