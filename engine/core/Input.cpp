@@ -61,7 +61,8 @@ bool Input::KeyFromName(std::string_view name, KeyCode& out) {
         {"Escape", KeyCode::Escape}, {"W", KeyCode::W},          {"A", KeyCode::A},
         {"S", KeyCode::S},           {"D", KeyCode::D},          {"Up", KeyCode::UpArrow},
         {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
-        {"Space", KeyCode::Space},   {"Return", KeyCode::Return}, {"F11", KeyCode::F11},
+        {"Space", KeyCode::Space},   {"Return", KeyCode::Return}, {"Tab", KeyCode::Tab},
+        {"F11", KeyCode::F11},
     };
     auto it = names.find(name);
     if (it == names.end()) return false;

@@ -1,0 +1,87 @@
+// Cost of the UI model on a screen like the level map: a grid of 30 level buttons with
+// labels and stars over six stacked screens. Building the draw list is a frame's UI work; a
+// click is two hit tests and the handler.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiInput.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using engine::GameObject;
+
+GameObject& Rect(const char* name, GameObject& parent, glm::vec2 pos, glm::vec2 size) {
+    auto* go = GameObject::Create(name, &parent.transform());
+    auto& rt = engine::RectTransform::Of(*go);
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    return *go;
+}
+
+struct LevelMap {
+    engine::Runtime rt;
+    GameObject* lastButton = nullptr;
+    int clicks = 0;
+
+    LevelMap() {
+        engine::Log::SetPrintLevel(engine::LogLevel::Off);
+        engine::Screen::SetSize(1280, 720);
+        for (int screen = 0; screen < 6; ++screen) {
+            auto* canvas = GameObject::Create("Screen" + std::to_string(screen));
+            canvas->AddComponent<engine::Canvas>().sortingOrder = screen;
+            canvas->AddComponent<engine::CanvasScaler>();
+            engine::RectTransform::Of(*canvas).Stretch();
+            auto& panel = Rect("Panel", *canvas, {0, 0}, {1600, 900});
+            panel.AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.2f, screen == 5 ? 1.0f : 0.0f};
+            if (screen != 5) continue;
+            for (int i = 0; i < 30; ++i) {
+                auto& button = Rect("Level", panel, {-700.0f + 160.0f * static_cast<float>(i % 10), 300.0f - 200.0f * static_cast<float>(i / 10)}, {140, 160});
+                button.AddComponent<engine::Image>().sprite = "rounded";
+                button.AddComponent<engine::Button>().onClick.AddListener([this] { ++clicks; });
+                auto& label = Rect("txt_level", button, {0, 20}, {120, 60});
+                label.AddComponent<engine::Text>().SetText("关卡" + std::to_string(i + 1));
+                for (int s = 0; s < 3; ++s) {
+                    Rect("Star", button, {-40.0f + 40.0f * static_cast<float>(s), -50}, {34, 34})
+                        .AddComponent<engine::Image>()
+                        .sprite = "circle";
+                }
+                lastButton = &button;
+            }
+        }
+        rt.Frame(1.0f / 60.0f);
+    }
+};
+
+void BM_BuildUiDrawList(benchmark::State& state) {
+    LevelMap map;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto list = engine::BuildUiDrawList(1280, 720);
+        items = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["objects"] = static_cast<double>(map.rt.ObjectCount());
+}
+BENCHMARK(BM_BuildUiDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_ClickThroughHitTesting(benchmark::State& state) {
+    LevelMap map;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::UiInput::ClickWidget(*map.lastButton));
+    if (map.clicks == 0) state.SkipWithError("the button never received a click");
+}
+BENCHMARK(BM_ClickThroughHitTesting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
