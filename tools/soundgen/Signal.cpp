@@ -1,5 +1,7 @@
 #include "tools/soundgen/Signal.h"
 
+#include "tools/soundgen/LoopSeam.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,34 +54,6 @@ float Signal::Peak() const {
     return p;
 }
 
-std::string Signal::LoopSeamProblem() const {
-    const long n = static_cast<long>(samples_.size());
-    if (n < 64) return "too short to loop";
-    auto at = [&](long k) { return static_cast<double>(samples_[static_cast<std::size_t>(((k % n) + n) % n)]); };
-    double seam = 0.0;
-    std::vector<double> rest;
-    for (long k = 0; k < n; ++k) {
-        const double curve = std::fabs(at(k + 1) - 2.0 * at(k) + at(k - 1));
-        if (k < 8 || k >= n - 8) {
-            seam = std::max(seam, curve);
-        } else {
-            rest.push_back(curve);
-        }
-    }
-    const auto p999 = rest.begin() + static_cast<long>(rest.size() * 999 / 1000);
-    std::nth_element(rest.begin(), p999, rest.end());
-    if (seam > 2.0 * *p999 + 0.002) return "clicks at the seam";
-
-    const long w = std::min<long>(rate_ / 50, n / 4);
-    double end = 0.0, start = 0.0;
-    for (long k = 0; k < w; ++k) {
-        start += at(k) * at(k);
-        end += at(n - 1 - k) * at(n - 1 - k);
-    }
-    const double loud = std::sqrt(std::max(end, start) / static_cast<double>(w));
-    const double quiet = std::sqrt(std::min(end, start) / static_cast<double>(w));
-    if (loud > 0.01 && quiet < 0.1 * loud) return "fades at the seam";
-    return {};
-}
+std::string Signal::LoopSeamProblem() const { return soundgen::LoopSeamProblem(samples_, rate_, 1.0); }
 
 }  // namespace soundgen

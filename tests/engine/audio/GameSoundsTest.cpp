@@ -1,5 +1,5 @@
 // The game's own sound files: all present, loadable, small, and the loops seamless.
-#include "LoopSeam.h"
+#include "tools/soundgen/LoopSeam.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/platform/Paths.h"
@@ -35,7 +35,7 @@ TEST(GameSounds, EverySlotLoadsAsASmallMonoClip) {
         EXPECT_TRUE(clip->frequency() == 22050 || clip->frequency() == 44100) << g.path;
         EXPECT_LE(clip->length(), g.maxSeconds) << g.path;
         if (g.loops) {
-            EXPECT_EQ(audiotest::LoopSeamProblem(clip->samples(), clip->frequency()), "") << g.path;
+            EXPECT_EQ(soundgen::LoopSeamProblem(clip->samples(), clip->frequency(), 32768.0), "") << g.path;
         }
     }
     std::uintmax_t bytes = 0;
