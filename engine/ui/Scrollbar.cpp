@@ -9,15 +9,6 @@
 
 namespace engine {
 
-namespace {
-int Axis(Scrollbar::Direction d) {
-    return d == Scrollbar::Direction::LeftToRight || d == Scrollbar::Direction::RightToLeft ? 0 : 1;
-}
-bool Reversed(Scrollbar::Direction d) {
-    return d == Scrollbar::Direction::RightToLeft || d == Scrollbar::Direction::TopToBottom;
-}
-}  // namespace
-
 void Scrollbar::Awake() { RectTransform::Of(gameObject()); }
 void Scrollbar::Start() { UpdateVisuals(); }
 
@@ -46,8 +37,8 @@ bool Scrollbar::Set(float v, bool notify) {
 void Scrollbar::UpdateVisuals() {
     RectTransform* handle = handleRect.Get();
     if (!handle) return;
-    const int axis = Axis(direction);
-    const float start = (1.0f - size_) * (Reversed(direction) ? 1.0f - value_ : value_);
+    const int axis = SlideAxis(direction);
+    const float start = (1.0f - size_) * (SlideReversed(direction) ? 1.0f - value_ : value_);
     handle->anchorMin[axis] = start;
     handle->anchorMax[axis] = start + size_;
 }
@@ -59,11 +50,11 @@ bool Scrollbar::PointerOnTrack(const PointerEvent& e, float& along, float& track
     glm::vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, e.position, local)) return false;
     const UiRect r = track->rect();
-    const int axis = Axis(direction);
+    const int axis = SlideAxis(direction);
     trackLength = r.size()[axis];
     if (trackLength <= 0.0f) return false;
     along = local[axis] - r.min[axis];
-    if (Reversed(direction)) along = trackLength - along;
+    if (SlideReversed(direction)) along = trackLength - along;
     return true;
 }
 

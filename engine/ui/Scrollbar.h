@@ -7,12 +7,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/ui/UiStyle.h"
 
 namespace engine {
 
 class Scrollbar : public Selectable {
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+    using Direction = SlideDirection;
 
     Direction direction = Direction::LeftToRight;
     Ref<RectTransform> handleRect;

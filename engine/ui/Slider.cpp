@@ -9,15 +9,6 @@
 
 namespace engine {
 
-namespace {
-int Axis(Slider::Direction d) {
-    return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft ? 0 : 1;
-}
-bool Reversed(Slider::Direction d) {
-    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
-}
-}  // namespace
-
 void Slider::Awake() { RectTransform::Of(gameObject()); }
 
 void Slider::Start() { UpdateVisuals(); }
@@ -48,14 +39,14 @@ bool Slider::Set(float v, bool notify) {
 }
 
 void Slider::UpdateVisuals() {
-    const int axis = Axis(direction);
+    const int axis = SlideAxis(direction);
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin[axis] = Reversed(direction) ? 1.0f - n : 0.0f;
-        fill->anchorMax[axis] = Reversed(direction) ? 1.0f : n;
+        fill->anchorMin[axis] = SlideReversed(direction) ? 1.0f - n : 0.0f;
+        fill->anchorMax[axis] = SlideReversed(direction) ? 1.0f : n;
     }
     if (RectTransform* handle = handleRect.Get()) {
-        const float at = Reversed(direction) ? 1.0f - n : n;
+        const float at = SlideReversed(direction) ? 1.0f - n : n;
         handle->anchorMin[axis] = handle->anchorMax[axis] = at;
     }
 }
@@ -68,11 +59,11 @@ void Slider::FollowPointer(const PointerEvent& e) {
     glm::vec2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*track, e.position, local)) return;
     const UiRect r = track->rect();
-    const int axis = Axis(direction);
+    const int axis = SlideAxis(direction);
     const float length = r.size()[axis];
     if (length <= 0.0f) return;
     float n = std::clamp((local[axis] - r.min[axis]) / length, 0.0f, 1.0f);
-    if (Reversed(direction)) n = 1.0f - n;
+    if (SlideReversed(direction)) n = 1.0f - n;
     SetNormalizedValue(n);
 }
 

@@ -8,12 +8,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/ui/UiStyle.h"
 
 namespace engine {
 
 class Slider : public Selectable {
 public:
-    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+    using Direction = SlideDirection;
 
     Direction direction = Direction::LeftToRight;
     float minValue = 0.0f;

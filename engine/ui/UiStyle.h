@@ -27,6 +27,16 @@ inline int HorizontalPart(TextAlign a) { return static_cast<int>(a) % 3; }
 inline int VerticalPart(TextAlign a) { return static_cast<int>(a) / 3; }
 
 std::string_view FillMethodName(FillMethod m);
+// Which way a slider or scroll bar grows from its 0 end.
+enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+// 0 for the x axis, 1 for y.
+inline int SlideAxis(SlideDirection d) {
+    return d == SlideDirection::LeftToRight || d == SlideDirection::RightToLeft ? 0 : 1;
+}
+inline bool SlideReversed(SlideDirection d) {
+    return d == SlideDirection::RightToLeft || d == SlideDirection::TopToBottom;
+}
+
 bool ParseFillMethod(std::string_view text, FillMethod& out);
 std::string_view TextAlignName(TextAlign a);
 bool ParseTextAlign(std::string_view text, TextAlign& out);
