@@ -196,21 +196,20 @@ void Runtime::QueueDestroy(Object* target) {
 }
 
 void Runtime::ProcessDestroys() {
+    // Everything freed so far, so an entry already freed with its parent (or its object) is
+    // skipped without searching the object list for it.
+    std::unordered_set<const Object*> gone;
     for (int guard = 0; guard < 8 && !pendingDestroy_.empty(); ++guard) {
         std::vector<Object*> batch;
         batch.swap(pendingDestroy_);
-        std::unordered_set<Object*> gone;
         for (Object* o : batch) {
             if (gone.count(o)) continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                // Skip objects already freed as a descendant of an earlier entry.
-                bool stillOwned = std::any_of(objects_.begin(), objects_.end(),
-                                              [&](const auto& p) { return p.get() == go; });
-                if (stillOwned) DestroyNow(*go);
+                DestroyNow(*go, gone);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                if (std::find(components_.begin(), components_.end(), c) != components_.end()) DestroyComponentNow(*c);
+                gone.insert(c);
+                DestroyComponentNow(*c);
             }
-            gone.insert(o);
         }
     }
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
@@ -231,7 +230,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);  // frees the component
 }
 
-void Runtime::DestroyNow(GameObject& root) {
+void Runtime::DestroyNow(GameObject& root, std::unordered_set<const Object*>& gone) {
     // Collect the subtree, children after their parents.
     std::vector<GameObject*> order{&root};
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -259,6 +258,8 @@ void Runtime::DestroyNow(GameObject& root) {
     for (GameObject* go : order) {
         go->transform_.parent_ = nullptr;
         go->transform_.children_.clear();
+        gone.insert(go);
+        for (auto& c : go->components_) gone.insert(c.get());
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& p) { return doomed.count(p.get()) != 0; }),
                    objects_.end());

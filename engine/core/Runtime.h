@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -111,7 +112,7 @@ private:
     template <class Fn>
     void ForEachSystem(Fn fn);
     void ProcessDestroys();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(GameObject& object, std::unordered_set<const Object*>& gone);
     void DestroyComponentNow(Component& c);
     void ProcessSceneLoad();
     void UnloadCurrentScene();

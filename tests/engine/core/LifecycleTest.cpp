@@ -94,6 +94,19 @@ TEST_F(LifecycleTest, DestroyedObjectAndComponentReferencesReadAbsent) {
     EXPECT_EQ(GameObject::Find("A"), nullptr);
 }
 
+TEST_F(LifecycleTest, DestroyingAParentAfterItsChildAndAComponentInOneFrameFreesEachOnce) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", &parent->transform());
+    auto& comp = child->AddComponent<Recorder>("c");
+    GameObject::Destroy(comp);
+    GameObject::Destroy(child);
+    GameObject::Destroy(parent);
+    g_calls.clear();
+    rt.Frame(0.01f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.OnDestroy"), 1);
+    EXPECT_EQ(rt.ObjectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     auto* go = GameObject::Create("A");
     auto& a = go->AddComponent<Recorder>("a");
