@@ -70,6 +70,8 @@ AdOverlay& AdOverlay::Build() {
 }
 
 void AdOverlay::Fill(Box& box, const sdk::HouseCreative& creative) {
+    if (box.shown == creative.id) return;
+    box.shown = creative.id;
     box.background->color = Accent(creative.accentRgb);
     box.headline->SetText(creative.headline);
     box.body->SetText(creative.body);
@@ -93,19 +95,24 @@ void AdOverlay::LateUpdate() {
 
 void AdOverlay::ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view) {
     full_.root->SetActive(view.has_value());
-    if (!view) return;
+    if (!view) {
+        full_.shown.clear();
+        return;
+    }
     Fill(full_, view->creative);
     closeButton_->SetActive(view->canClose);
-    if (view->secondsLeft > 0.0) {
-        countdown_->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(view->secondsLeft))) + " s");
-    } else {
-        countdown_->SetText(view->canClose ? "Tap ✕ to close" : "");
-    }
+    const std::string caption = view->secondsLeft > 0.0
+                                    ? "Reward in " + std::to_string(static_cast<int>(std::ceil(view->secondsLeft))) + " s"
+                                    : (view->canClose ? "Tap ✕ to close" : "");
+    if (countdown_->text() != caption) countdown_->SetText(caption);
 }
 
 void AdOverlay::ShowView(Box& box, const std::optional<sdk::AdViewState>& state) {
     box.root->SetActive(state.has_value());
-    if (!state) return;
+    if (!state) {
+        box.shown.clear();
+        return;
+    }
     Fill(box, state->creative);
     const ui::Place p = PlaceOf(*state);
     auto& rt = engine::RectTransform::Of(*box.root);

@@ -30,6 +30,7 @@ private:
         engine::Ref<engine::Image> background;
         engine::Ref<engine::Text> headline;
         engine::Ref<engine::Text> body;
+        std::string shown;  // the creative on the box now, so it is filled once, not every frame
     };
     static Box MakeBox(engine::Transform& parent, const char* name, bool fullScreen);
     static void Fill(Box& box, const sdk::HouseCreative& creative);
