@@ -49,7 +49,7 @@ AdOverlay::Box AdOverlay::MakeBox(engine::Transform& parent, const char* name, b
 }
 
 AdOverlay& AdOverlay::Build() {
-    auto& canvas = ui::MakeCanvas("AdOverlay", nullptr, 2000);
+    auto& canvas = ui::MakeCanvas("AdOverlay", nullptr, ui::Layer::Ads);
     canvas.SetActive(false);
     canvas.AddComponent<DontDestroy>();
     auto& overlay = canvas.AddComponent<AdOverlay>();

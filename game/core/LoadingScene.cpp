@@ -99,7 +99,7 @@ void BuildUIManager() {
     auto* parent = GameObject::Create("CanvasParent", &go->transform());
     um.CanvasParentTF = &parent->transform();
     // The second loading overlay, shown while a scene change is pending.
-    auto& overlay = ui::MakeCanvas("Loading2", &go->transform(), 800);
+    auto& overlay = ui::MakeCanvas("Loading2", &go->transform(), ui::Layer::Loading);
     ui::MakeImage("Dim", overlay.transform(), ui::Fill(), col::kNight);
     ui::MakeText("txt_loading", overlay.transform(), ui::At({0.5f, 0.2f}, {900, 90}), "Loading...", 56, col::kWhite);
     overlay.SetActive(false);
@@ -108,7 +108,7 @@ void BuildUIManager() {
 }
 
 void BuildFade() {
-    auto& canvas = ui::MakeCanvas("uiFade", nullptr, 900);
+    auto& canvas = ui::MakeCanvas("uiFade", nullptr, ui::Layer::Fade);
     canvas.SetActive(false);
     auto& group = canvas.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0.0f);
@@ -122,14 +122,14 @@ void BuildFade() {
 }
 
 void BuildLoadingScreen(int segments) {
-    auto& canvas = ui::MakeCanvas("LoadingScreen", nullptr, 100);
+    auto& canvas = ui::MakeCanvas("LoadingScreen", nullptr, ui::Layer::Boot);
     canvas.SetActive(false);
     canvas.AddComponent<DontDestroy>();
     auto& screen = canvas.AddComponent<LoadingScreen>();
     auto& t = canvas.transform();
     ui::MakeImage("Background", t, ui::Fill(), col::kNight);
-    ui::MakeImage("Sky", t, ui::Place{{0, 0.45f}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, glm::vec4(0.16f, 0.28f, 0.55f, 1));
-    ui::MakeImage("Road", t, ui::Place{{0, 0}, {1, 0.45f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, glm::vec4(0.1f, 0.12f, 0.2f, 1));
+    ui::MakeImage("Sky", t, ui::Band({0, 0.45f}, {1, 1}), glm::vec4(0.16f, 0.28f, 0.55f, 1));
+    ui::MakeImage("Road", t, ui::Band({0, 0}, {1, 0.45f}), glm::vec4(0.1f, 0.12f, 0.2f, 1));
     ui::MakeText("Title", t, ui::At({0.5f, 0.68f}, {1400, 220}), "STARLAP", 180, col::kAccent);
     ui::MakeText("Subtitle", t, ui::At({0.5f, 0.55f}, {1400, 80}), "drive · collect · shine", 48, col::kWhite);
     auto& frame = ui::MakeImage("BarFrame", t, ui::At({0.5f, 0.3f}, {1040, 64}), glm::vec4(1, 1, 1, 0.15f), "rounded");
@@ -156,7 +156,7 @@ void BuildAds(const Json& game) {
     auto& ads = adsGo->AddComponent<AdsManager>();
     engine::json::Read(policy, "isIOS", ads.isIOS);
     engine::json::Read(policy, "isCDPR_CCPA", ads.isCDPR_CCPA);
-    auto& blocker = ui::MakeCanvas("panelBlockControl", &adsGo->transform(), 1000);
+    auto& blocker = ui::MakeCanvas("panelBlockControl", &adsGo->transform(), ui::Layer::AdBlocker);
     ui::MakeImage("Blocker", blocker.transform(), ui::Fill(), glm::vec4(0, 0, 0, 0.0f));
     blocker.SetActive(false);
     ads.panelBlockControl = &blocker;

@@ -9,19 +9,22 @@ namespace {
 
 // A plain full-screen blocker that swallows every press below it.
 engine::GameObject* BuildBlockRaycast(engine::Transform* parent) {
-    auto& canvas = ui::MakeCanvas("UICBlockRaycast", parent, 950);
-    canvas.SetActive(false);
-    ui::MakeImage("Blocker", canvas.transform(), ui::Fill(), glm::vec4(0, 0, 0, 0.35f));
-    auto& screen = canvas.AddComponent<CanvasBlockRaycast>();
-    screen.UI_ID = UIID::UICBlockRaycast;
-    screen.m_RootRect = &engine::RectTransform::Of(canvas);
+    auto [canvas, screen] = ui::MakeScreen<CanvasBlockRaycast>(UIID::UICBlockRaycast, parent, ui::Layer::Blocker);
+    ui::MakeImage("Blocker", canvas.transform(), ui::Fill(), ui::color::kDim);
     return &canvas;
 }
 
+// The one list of screens.
+constexpr ScreenTemplate kScreens[] = {
+    {UIID::UICBlockRaycast, BuildBlockRaycast},
+};
+
 }  // namespace
 
+std::span<const ScreenTemplate> ScreenTemplates() { return kScreens; }
+
 void RegisterScreenTemplates(engine::Runtime& rt) {
-    rt.RegisterTemplate(UITemplatePath(UIID::UICBlockRaycast), BuildBlockRaycast);
+    for (const auto& s : kScreens) rt.RegisterTemplate(UITemplatePath(s.id), s.build);
 }
 
 }  // namespace starlap

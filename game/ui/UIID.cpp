@@ -1,24 +1,40 @@
 #include "game/ui/UIID.h"
 
-#include <array>
+#include <iterator>
+#include <utility>
 
 namespace starlap {
 
 namespace {
-constexpr std::array<std::string_view, 9> kNames = {
-    "UICGamePlay", "UICBlockRaycast", "UICMainMenu", "UICSetting", "UICFail",
-    "UICVictory",  "UICLevels",       "UICControllers", "UICDailyLogin",
+
+// Entry i names the id of value i; the checks below keep the table and the enumeration together.
+constexpr std::pair<UIID, std::string_view> kNames[] = {
+    {UIID::UICGamePlay, "UICGamePlay"}, {UIID::UICBlockRaycast, "UICBlockRaycast"},
+    {UIID::UICMainMenu, "UICMainMenu"}, {UIID::UICSetting, "UICSetting"},
+    {UIID::UICFail, "UICFail"},         {UIID::UICVictory, "UICVictory"},
+    {UIID::UICLevels, "UICLevels"},     {UIID::UICControllers, "UICControllers"},
+    {UIID::UICDailyLogin, "UICDailyLogin"},
 };
+
+constexpr bool InValueOrder() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+        if (static_cast<std::size_t>(kNames[i].first) != i) return false;
+    }
+    return true;
+}
+static_assert(std::size(kNames) == kUIIDCount, "every UIID needs its name here");
+static_assert(InValueOrder(), "the names are listed in the order of the UIID values");
+
 }  // namespace
 
 std::string_view UIIDName(UIID id) {
     auto i = static_cast<std::size_t>(id);
-    return i < kNames.size() ? kNames[i] : std::string_view("UIC?");
+    return i < std::size(kNames) ? kNames[i].second : std::string_view("UIC?");
 }
 
 std::optional<UIID> UIIDFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<UIID>(i);
+    for (const auto& [id, n] : kNames) {
+        if (n == name) return id;
     }
     return std::nullopt;
 }

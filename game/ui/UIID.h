@@ -1,6 +1,7 @@
 // Names of the game's screens. Each name is also the screen's template: "UI/" + name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class UIID : std::int32_t {
     UICControllers = 7,
     UICDailyLogin = 8,
 };
+// One more than the last value; a new id raises it (UIID.cpp checks its name table against it).
+inline constexpr std::size_t kUIIDCount = 9;
 
 std::string_view UIIDName(UIID id);
 std::optional<UIID> UIIDFromName(std::string_view name);

@@ -3,6 +3,7 @@
 // (or scripted, answering only what the test raises), and the game's scenes registered.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +17,9 @@
 #include "sdk/analytics/AnalyticsApp.h"
 #include "sdk/analytics/AnalyticsPump.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +83,20 @@ public:
     void Boot() { rt.LoadSceneImmediate("Loading"); }
     void Run(double seconds) { rt.RunFor(seconds, kFrame); }
     void Frames(int n) { rt.RunFrames(n, kFrame); }
+
+    // Steps frames of `frame` seconds until `done` holds, at most `timeout` seconds of unscaled
+    // time; the failure says what was awaited and for how long.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done, double timeout, const std::string& what,
+                                        float frame = kFrame) {
+        const double end = rt.time().unscaledTime + timeout;
+        while (!done()) {
+            if (rt.time().unscaledTime >= end) {
+                return ::testing::AssertionFailure() << "waited " << timeout << " s for " << what;
+            }
+            rt.Frame(frame);
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     std::vector<std::string> EventNames() {
         std::vector<std::string> names;

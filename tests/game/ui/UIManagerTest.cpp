@@ -40,7 +40,7 @@ protected:
         for (UIID id : {UIID::UICVictory, UIID::UICFail, UIID::UICSetting, UIID::UICLevels}) {
             rt.RegisterTemplate(UITemplatePath(id), [this, id](engine::Transform* parent) {
                 ++built[id];
-                auto& go = ui::MakeCanvas(std::string(UIIDName(id)), parent, 10);
+                auto& go = ui::MakeCanvas(std::string(UIIDName(id)), parent, ui::Layer::Screen);
                 auto& screen = go.AddComponent<TestScreen>();
                 screen.UI_ID = id;
                 screen.counts = &counts[id];
@@ -128,7 +128,7 @@ TEST_F(UIManagerTest, ScreensPlacedInTheSceneRegisterUnderTheirOwnIdAtStart) {
     engine::Runtime rt2;
     auto* go = engine::GameObject::Create("UIManager");
     auto& manager = go->AddComponent<UIManager>();
-    auto& placed = ui::MakeCanvas("HUD", &go->transform(), 0).AddComponent<TestScreen>();
+    auto& placed = ui::MakeCanvas("HUD", &go->transform(), ui::Layer::Hud).AddComponent<TestScreen>();
     Counts c;
     placed.counts = &c;
     placed.UI_ID = UIID::UICGamePlay;
