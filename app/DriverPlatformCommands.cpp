@@ -1,4 +1,4 @@
-// Driver commands that act as the platform: background and foreground, network, wall clock.
+// Driver commands that act as the platform: background and foreground, focus, network, wall clock.
 #include "app/Driver.h"
 
 #include "engine/core/WallClock.h"
@@ -15,6 +15,10 @@ void RegisterPlatformCommands(Driver& d) {
     });
     d.Register("foreground", [&d](const Json&) {
         d.runtime().SendApplicationPause(false);
+        return Json::object();
+    });
+    d.Register("focus", [&d](const Json& c) {
+        d.runtime().SendApplicationFocus(Driver::Bool(c, "has"));
         return Json::object();
     });
     d.Register("network", [](const Json& c) {

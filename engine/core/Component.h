@@ -45,6 +45,9 @@ public:
     virtual void OnDestroy() {}
     // paused = true when the application goes to the background, false when it comes back.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // hasFocus = false when the window loses the keyboard focus but stays on screen (alt-tab on a
+    // desktop); true when it gets it back. Going to the background is OnApplicationPause.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationQuit() {}
 
     // --- timed routines --------------------------------------------------------------------

@@ -155,6 +155,10 @@ void Runtime::SendApplicationPause(bool paused) {
     ForEachRunning([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
+void Runtime::SendApplicationFocus(bool hasFocus) {
+    ForEachRunning([&](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); }); });
+}
+
 void Runtime::SendApplicationQuit() {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

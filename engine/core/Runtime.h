@@ -57,6 +57,7 @@ public:
 
     // --- application notices -------------------------------------------------------------------
     void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool hasFocus);
     void SendApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -13,6 +13,10 @@ void DataManager::Awake() {
 
 void DataManager::OnApplicationPause(bool /*paused*/) { SaveData(); }
 
+void DataManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) SaveData();
+}
+
 void DataManager::OnApplicationQuit() { SaveData(); }
 
 void DataManager::LoadData() {

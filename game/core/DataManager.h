@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     void OnApplicationPause(bool paused) override;
+    // A plain focus loss (alt-tab) saves too: the player may close the game from elsewhere.
+    void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationQuit() override;
 
     void LoadData();

@@ -38,8 +38,8 @@ void SdlEventPump::Handle(const SDL_Event& e) {
 void SdlEventPump::HandleWindow(const SDL_WindowEvent& w) {
     if (window_ && w.windowID != window_->id()) return;
     switch (w.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); return;
         case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
@@ -52,16 +52,29 @@ void SdlEventPump::HandleWindow(const SDL_WindowEvent& w) {
     UpdateBackground();
 }
 
+// Key-ups and finger lifts that happen elsewhere never reach us: let go of everything.
+void SdlEventPump::ReleaseInput() {
+    keyboard_.ReleaseAll();
+    gamepad_.ReleaseAll();
+    pointer_.CancelAll();
+}
+
+void SdlEventPump::SetFocus(bool focused) {
+    if (focused == focused_ || quit_) return;
+    focused_ = focused;
+    if (!focused) ReleaseInput();
+    Log::Info("Application {} the focus", focused ? "gets back" : "loses");
+    rt_.SendApplicationFocus(focused);
+}
+
+// Only a window that is off the screen (minimised or hidden) is in the background; a window
+// that merely lost the focus is still in front of the player, like a phone app under a
+// notification shade.
 void SdlEventPump::UpdateBackground() {
-    const bool now = !focused_ || minimized_ || hidden_;
+    const bool now = minimized_ || hidden_;
     if (now == background_ || quit_) return;
     background_ = now;
-    if (now) {
-        // Key-ups and finger lifts that happen elsewhere never reach us: let go of everything.
-        keyboard_.ReleaseAll();
-        gamepad_.ReleaseAll();
-        pointer_.CancelAll();
-    }
+    if (now) ReleaseInput();
     Log::Info("Application {}", now ? "goes to the background" : "comes back to the foreground");
     rt_.SendApplicationPause(now);
 }

@@ -1,7 +1,8 @@
 // SdlEventPump: hands SDL's events to the input devices and turns window events into the
-// application notices game code expects. A desktop window has no phone-style background events,
-// so losing focus, being minimised or hidden sends the background notice (SendApplicationPause
-// true) and coming back sends the foreground notice, once per change. Closing the window sends
+// application notices game code expects. A desktop window has no phone-style background events:
+// being minimised or hidden sends the background notice (SendApplicationPause true) and coming
+// back sends the foreground notice; losing or regaining the focus while on screen (alt-tab)
+// sends only the focus notice (SendApplicationFocus), once per change. Closing the window sends
 // the quit notice and ends the loop.
 #pragma once
 
@@ -30,6 +31,7 @@ public:
 
     bool quit() const { return quit_; }
     bool inBackground() const { return background_; }
+    bool focused() const { return focused_; }
     KeyboardDevice& keyboard() { return keyboard_; }
     PointerDevice& pointer() { return pointer_; }
     GamepadDevice& gamepad() { return gamepad_; }
@@ -37,6 +39,8 @@ public:
 private:
     void HandleWindow(const SDL_WindowEvent& w);
     void UpdateBackground();
+    void SetFocus(bool focused);
+    void ReleaseInput();
     void SyncSizes();
 
     Runtime& rt_;

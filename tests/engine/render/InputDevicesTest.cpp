@@ -27,6 +27,7 @@ class NoticeLog : public engine::Component {
 public:
     std::vector<std::string>* log = nullptr;
     void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool has) override { log->push_back(has ? "focus" : "blur"); }
     void OnApplicationQuit() override { log->push_back("quit"); }
 };
 
@@ -116,23 +117,28 @@ protected:
     engine::SdlEventPump pump{rt, nullptr};
 };
 
-TEST_F(DevicesTest, BackgroundAndForegroundNoticesFollowTheWindowOncePerChange) {
+TEST_F(DevicesTest, OnlyLeavingTheScreenIsTheBackgroundAFocusLossIsAFocusNotice) {
+    using V = std::vector<std::string>;
     rt.Frame(0.016f);  // components start
+    Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    EXPECT_EQ(notices, (V{"blur"})) << "alt-tab: on screen, not in the background";
+    Feed({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    EXPECT_EQ(notices, (V{"blur", "focus"}));
+    notices.clear();
     Feed({Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)});
-    EXPECT_EQ(notices, (std::vector<std::string>{"pause"}));
+    EXPECT_EQ(notices, (V{"blur", "pause"}));
     Feed({Window(SDL_WINDOWEVENT_RESTORED)});
-    EXPECT_EQ(notices.size(), 1u) << "restored but still without focus: still in the background";
+    EXPECT_EQ(notices, (V{"blur", "pause", "resume"})) << "restored: back on screen, focus still elsewhere";
     Feed({Window(SDL_WINDOWEVENT_FOCUS_GAINED), Window(SDL_WINDOWEVENT_SHOWN)});
-    EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume"}));
-    Feed({Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN)});
-    EXPECT_EQ(notices, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    EXPECT_EQ(notices, (V{"blur", "pause", "resume", "focus"}));
+    notices.clear();
+    Feed({Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_HIDDEN), Window(SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_EQ(notices, (V{"pause", "resume"}));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    Feed({Window(SDL_WINDOWEVENT_CLOSE), quit, Window(SDL_WINDOWEVENT_FOCUS_LOST)});
-    EXPECT_EQ(notices.back(), "quit");
-    EXPECT_EQ(std::count(notices.begin(), notices.end(), "quit"), 1);
+    Feed({Window(SDL_WINDOWEVENT_CLOSE), quit, Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_EQ(notices, (V{"pause", "resume", "quit"})) << "one quit, nothing after it";
     EXPECT_TRUE(pump.quit());
-    EXPECT_EQ(notices.size(), 5u) << "nothing after the quit";
 }
 
 TEST_F(DevicesTest, ATapCountsOnceThoughSdlAlsoSendsItAsAMouseClick) {

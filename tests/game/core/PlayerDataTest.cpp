@@ -118,6 +118,11 @@ TEST_F(DataManagerTest, GoldSurvivesAPauseNoticeButNotAKillWithoutOne) {
     dm->playerData->gold += 1;
     rt.SendApplicationQuit();
     EXPECT_EQ(PlayerData::FromJsonText(store->GetString(DataManager::PLAYER_DATA))->gold, 151);
+    dm->playerData->gold += 1;
+    rt.SendApplicationFocus(true);
+    EXPECT_EQ(PlayerData::FromJsonText(store->GetString(DataManager::PLAYER_DATA))->gold, 151);
+    rt.SendApplicationFocus(false);
+    EXPECT_EQ(PlayerData::FromJsonText(store->GetString(DataManager::PLAYER_DATA))->gold, 152) << "alt-tab saves";
 }
 
 TEST_F(DataManagerTest, UnreadableStoredTextIsKeptAndANewRecordUsed) {
