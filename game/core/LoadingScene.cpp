@@ -112,9 +112,8 @@ void BuildFade() {
     canvas.SetActive(false);
     auto& group = canvas.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0.0f);
-    group.blocksRaycasts = false;
-    auto& black = ui::MakeImage("Black", canvas.transform(), ui::Fill(), col::kBlack);
-    black.raycastTarget = false;
+    group.blocksRaycasts = false;  // the fade switches it on while it runs
+    ui::MakeImage("Black", canvas.transform(), ui::Fill(), col::kBlack);
     auto& fade = canvas.AddComponent<uiFade>();
     fade.canvasGroup = &group;
     canvas.AddComponent<DontDestroy>();

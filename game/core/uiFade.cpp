@@ -9,9 +9,16 @@ void uiFade::FadeTo(float from, float to, float time, engine::Ease ease) {
     fade_.Kill();  // a new fade takes over from one still running
     engine::CanvasGroup* group = canvasGroup.Get();
     group->SetAlpha(from);
+    // The overlay swallows every press while it fades and while it is dark, so the scene behind
+    // it takes no clicks on buttons the player cannot see; it lets them through once clear.
+    group->blocksRaycasts = true;
+    engine::Ref<engine::CanvasGroup> held = canvasGroup;
     fade_ = engine::Tweens::To(*group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, to,
                                time)
-                .SetEase(ease);
+                .SetEase(ease)
+                .OnComplete([held, to] {
+                    if (held) held->blocksRaycasts = to > 0.0f;
+                });
 }
 
 void uiFade::FadeIn(float time) { FadeTo(0.0f, 1.0f, time, engine::Ease::InQuart); }

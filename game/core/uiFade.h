@@ -1,4 +1,5 @@
-// The full-screen fade overlay that darkens the screen around every scene change.
+// The full-screen fade overlay that darkens the screen around every scene change. While it fades
+// or covers the screen it blocks input; once clear it lets presses through to what lies below.
 #pragma once
 
 #include "engine/core/Tween.h"
