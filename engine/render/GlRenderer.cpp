@@ -7,6 +7,7 @@
 #include "engine/render/ComponentRegistry.h"
 #include "engine/render/GlTiming.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/ui/UiDrawList.h"
@@ -22,6 +23,7 @@ namespace engine {
 
 namespace {
 constexpr int kSweepEveryFrames = 120;
+constexpr int kInstanceUnit = 3;  // texture unit of the per-instance data (2 is the shadow map)
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -61,9 +63,20 @@ bool GlRenderer::Init() {
         Log::Error("The renderer's shaders did not build on {}; nothing will be drawn", driverName_);
         return false;
     }
+    for (GlProgram* p : {&litPrograms_[0], &litPrograms_[1], &litPrograms_[2], &depth_}) {
+        p->Use();
+        p->Set("uInstances", kInstanceUnit);
+    }
+    glUseProgram(0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    Log::Info("Renderer on {}{}", driverName_, canPresent_ ? "" : " (no window surface: drawing off screen only)");
+    if (canPresent_) {
+        GLint depthBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+        windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
+    }
+    Log::Info("Renderer on {}{}", driverName_,
+              !canPresent_ ? " (no window surface: drawing off screen only)" : windowHasDepth_ ? "" : " (window without depth: drawing off screen)");
     return true;
 }
 
@@ -72,6 +85,7 @@ void GlRenderer::Shutdown() {
     for (GlProgram& p : litPrograms_) p.Release();
     depth_.Release();
     meshes_.Release();
+    instances_.Release();
     target_.Release();
     resolve_.Release();
     shadow_.Release();
@@ -94,41 +108,34 @@ GlRenderer::View GlRenderer::MakeView(const Camera& cam) const {
     return v;
 }
 
+GlRenderer::FrameSetup GlRenderer::Setup(bool allowDirect) const {
+    FrameSetup f;
+    const RenderSettings& rs = RenderSettings::Current();
+    if (options_.followQuality) {
+        const RenderQuality& q = RenderQuality::Current();
+        f.shadowMapSize = q.shadows ? q.shadowMapSize : 0;
+        f.samples = q.msaaSamples;
+        f.softShadows = q.softShadows;
+        f.shadowDistance = rs.shadowDistance * q.shadowDistanceScale;
+    } else {
+        f.shadowMapSize = options_.shadowMapSize;
+        f.samples = options_.msaaSamples;
+        f.softShadows = true;
+        f.shadowDistance = rs.shadowDistance;
+    }
+    f.samples = std::max(0, f.samples);
+    f.direct = allowDirect && canPresent_ && windowHasDepth_ && f.samples == 0 && !options_.alwaysOffscreen;
+    return f;
+}
+
 void GlRenderer::Render() {
     if (!ready_) return;
     const auto t0 = std::chrono::steady_clock::now();
     GlTiming::Reset();
     stats_ = {};
-    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    const int samples = std::max(0, options_.msaaSamples);
-    if (!target_.Ensure(w, h, samples) || (samples > 0 && !resolve_.Ensure(w, h, 0))) return;
-
-    const Camera* cam = Camera::main();
-    const RenderSettings& rs = RenderSettings::Current();
-    const Light* sun = Light::Sun();
-    std::optional<View> view;
-    if (cam) view = MakeView(*cam);
-    const bool shadows = view && RenderShadows(*view, sun, rs);
-
-    {
-        // Leaving the shadow map makes the rasteriser finish it here, before it can be sampled.
-        GlTiming::Scope t;
-        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
-    }
-    glViewport(0, 0, w, h);
-    const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
-                                                                                     : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    {
-        GlTiming::Scope t;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    if (view) DrawScene(*view, sun, rs, shadows);
-    if (options_.drawUi) {
-        stats_.uiDrawCalls = ui_.Draw(BuildUiDrawList(w, h), w, h);
-        stats_.drawCalls += stats_.uiDrawCalls;
-    }
-    Present(w, h);
+    const FrameSetup setup = Setup(true);
+    DrawFrame(setup);
+    lastFrameDirect_ = setup.direct;
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
     for (GLenum e = glGetError(); e != GL_NO_ERROR && glErrorsLogged_ < 5; e = glGetError()) {
         Log::Error("OpenGL error 0x{:x} while drawing frame {}", e, frame_);
@@ -138,14 +145,53 @@ void GlRenderer::Render() {
     stats_.cpuMs = MsSince(t0);
 }
 
-bool GlRenderer::RenderShadows(const View& v, const Light* sun, const RenderSettings& rs) {
-    const bool wanted = sun && sun->shadows != Light::Shadows::None && options_.shadowMapSize > 0;
-    if (wanted && shadow_.Ensure(options_.shadowMapSize)) {
-        shadow_.Fit(v.position, v.forward, sun->direction(), rs.shadowDistance);
+void GlRenderer::DrawFrame(const FrameSetup& setup) {
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    if (!setup.direct) {
+        if (!target_.Ensure(w, h, setup.samples) || (setup.samples > 0 && !resolve_.Ensure(w, h, 0))) return;
+    }
+
+    const Camera* cam = Camera::main();
+    const RenderSettings& rs = RenderSettings::Current();
+    const Light* sun = Light::Sun();
+    std::optional<View> view;
+    if (cam) view = MakeView(*cam);
+    const bool shadows = view && RenderShadows(*view, sun, setup);
+
+    {
+        // Leaving the shadow map hands it to the rasteriser, which finishes it before the
+        // first draw that samples it.
+        GlTiming::Scope t;
+        glBindFramebuffer(GL_FRAMEBUFFER, setup.direct ? 0 : target_.framebuffer());
+    }
+    glViewport(0, 0, w, h);
+    const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
+                                                                                     : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    {
+        GlTiming::Scope t;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
+    if (options_.drawUi) {
+        stats_.uiDrawCalls = ui_.Draw(BuildUiDrawList(w, h), w, h);
+        stats_.drawCalls += stats_.uiDrawCalls;
+    }
+    Present(w, h, setup.direct);
+}
+
+bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup& setup) {
+    const bool wanted = sun && sun->shadows != Light::Shadows::None && setup.shadowMapSize > 0;
+    if (wanted && shadow_.Ensure(setup.shadowMapSize)) {
+        shadow_.Fit(v.position, v.forward, sun->direction(), setup.shadowDistance);
     }
     const bool on = wanted && shadow_.size() > 0;
     queue_.Build(v.viewProj, v.position, on ? &shadow_.lightViewProj() : nullptr);
+    queue_.BuildBatches(options_.instancing);
+    instances_.Upload(queue_.instanceData());
+    instances_.Bind(kInstanceUnit);
     stats_.renderersCulled = queue_.culledRenderers();
+    stats_.shadowCasters = static_cast<int>(queue_.casters().size());
     if (!on) return false;
     shadow_.BeginPass();
     glEnable(GL_DEPTH_TEST);
@@ -154,24 +200,28 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const RenderSett
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
-    for (const DrawCommand& c : queue_.casters()) {
-        const GlMesh& gm = meshes_.Get(*c.mesh);
-        glBindVertexArray(gm.vao);
-        depth_.Set("uLightMVP", shadow_.lightViewProj() * c.model);
+    depth_.Set("uLightViewProj", shadow_.lightViewProj());
+    const Mesh* lastMesh = nullptr;
+    for (const DrawBatch& b : queue_.casterBatches()) {
+        if (b.mesh->get() != lastMesh) {
+            lastMesh = b.mesh->get();
+            glBindVertexArray(meshes_.Get(*b.mesh).vao);
+        }
+        depth_.Set("uFirstInstance", b.firstInstance);
         GlTiming::Scope t;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.subMesh.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.subMesh.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.subMesh.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.subMesh.firstIndex) * sizeof(std::uint32_t)),
+                                b.count);
         ++stats_.drawCalls;
-        stats_.triangles += c.subMesh.indexCount / 3;
+        stats_.triangles += static_cast<long long>(b.subMesh.indexCount / 3) * b.count;
     }
-    stats_.shadowCasters = static_cast<int>(queue_.casters().size());
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }
 
-void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
-    lit_ = &litPrograms_[!shadows ? 0 : sun->shadows == Light::Shadows::Soft ? 2 : 1];
+void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
+    lit_ = &litPrograms_[!shadows ? 0 : soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
     GlProgram& p = *lit_;
     p.Use();
     p.Set("uViewProj", v.viewProj);
@@ -198,11 +248,11 @@ void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderS
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands) {
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
-    for (const DrawCommand& c : commands) {
-        const Material& m = *c.material;
+    for (const DrawBatch& b : batches) {
+        const Material& m = *b.material;
         if (&m != lastMaterial) {
             lastMaterial = &m;
             lit_->Set("uColor", m.color());
@@ -216,31 +266,30 @@ void GlRenderer::DrawCommands(const std::vector<DrawCommand>& commands) {
                                                : glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        if (c.mesh->get() != lastMesh) {
-            lastMesh = c.mesh->get();
-            glBindVertexArray(meshes_.Get(*c.mesh).vao);
+        if (b.mesh->get() != lastMesh) {
+            lastMesh = b.mesh->get();
+            glBindVertexArray(meshes_.Get(*b.mesh).vao);
         }
-        lit_->Set("uModel", c.model);
-        lit_->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(c.model))));
-        lit_->Set("uReceiveShadows", c.receiveShadows ? 1.0f : 0.0f);
+        lit_->Set("uFirstInstance", b.firstInstance);
         GlTiming::Scope t;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.subMesh.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(c.subMesh.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.subMesh.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.subMesh.firstIndex) * sizeof(std::uint32_t)),
+                                b.count);
         ++stats_.drawCalls;
-        ++stats_.renderersDrawn;
-        stats_.triangles += c.subMesh.indexCount / 3;
+        stats_.renderersDrawn += b.count;
+        stats_.triangles += static_cast<long long>(b.subMesh.indexCount / 3) * b.count;
     }
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
+void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetFrameUniforms(v, sun, rs, shadows);
-    DrawCommands(queue_.opaque());
+    SetFrameUniforms(v, sun, rs, shadows, soft);
+    DrawBatches(queue_.opaqueBatches());
 
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
@@ -252,7 +301,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         lit_->Use();
-        DrawCommands(queue_.transparent());
+        DrawBatches(queue_.transparentBatches());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -265,14 +314,15 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
 
 GLuint GlRenderer::FinalFramebuffer() const { return target_.samples() > 0 ? resolve_.framebuffer() : target_.framebuffer(); }
 
-void GlRenderer::Present(int width, int height) {
+void GlRenderer::Present(int width, int height, bool direct) {
     GlTiming::Scope t;
+    if (direct) return;  // already in the window
     if (target_.samples() > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.framebuffer());
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    if (canPresent_) {
+    if (canPresent_ && !capturing_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -281,6 +331,15 @@ void GlRenderer::Present(int width, int height) {
 }
 
 std::optional<PixelImage> GlRenderer::CaptureFrame() {
+    if (ready_ && lastFrameDirect_) {
+        // The window's buffer may already be swapped away: draw the same frame again off screen
+        // (drawing changes no scene state), leaving the window as it is.
+        const RenderStats kept = stats_;
+        capturing_ = true;
+        DrawFrame(Setup(false));
+        capturing_ = false;
+        stats_ = kept;
+    }
     if (!ready_ || target_.width() == 0) {
         Log::Error("No frame to capture: the renderer has not drawn one");
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ComponentRegistry.h"
+#include "engine/render/RenderQuality.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -80,7 +81,7 @@ void ParticleSystem::Advance(float dt) {
     }
     while (emitting_ && dt > 0.0f) {
         const float step = std::min(dt, length - time_);
-        rateCarry_ += std::max(rateOverTime, 0.0f) * step;
+        rateCarry_ += std::max(rateOverTime, 0.0f) * RenderQuality::Current().particleDensity * step;
         const int n = static_cast<int>(rateCarry_);
         rateCarry_ -= static_cast<float>(n);
         Emit(n);
@@ -98,12 +99,18 @@ void ParticleSystem::Advance(float dt) {
     }
 }
 
+// A burst at a lower particle density: fewer, but never none.
+int ParticleSystem::ScaledBurst(int count) {
+    if (count <= 0) return 0;
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * RenderQuality::Current().particleDensity)));
+}
+
 // Fires every burst whose moment lies in (from, to].
 void ParticleSystem::EmitBursts(float from, float to) {
     for (const Burst& b : bursts) {
         for (int k = 0; k < std::max(b.cycles, 1); ++k) {
             const float t = b.time + static_cast<float>(k) * b.interval;
-            if (t > from && t <= to) Emit(b.count);
+            if (t > from && t <= to) Emit(ScaledBurst(b.count));
         }
     }
 }

@@ -98,6 +98,7 @@ private:
     void ForSelfAndChildren(bool withChildren, Fn fn);
     void Advance(float dt);
     void EmitBursts(float from, float to);
+    static int ScaledBurst(int count);
     void SpawnOne();
     void StepParticles(float dt);
     glm::vec4 ColorAt(float lifeFraction) const;

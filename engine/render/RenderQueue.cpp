@@ -50,4 +50,63 @@ void RenderQueue::AddRenderer(const MeshRenderer& r, const Frustum& frustum, con
     }
 }
 
+void RenderQueue::PushInstance(const DrawCommand& c) {
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(c.model)));
+    instances_.push_back(c.model[0]);
+    instances_.push_back(c.model[1]);
+    instances_.push_back(c.model[2]);
+    instances_.push_back(c.model[3]);
+    instances_.emplace_back(n[0], c.receiveShadows ? 1.0f : 0.0f);
+    instances_.emplace_back(n[1], 0.0f);
+    instances_.emplace_back(n[2], 0.0f);
+}
+
+// Batches take the order of their first (nearest, for opaque) command; each batch's instances
+// are laid out together.
+void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bool withMaterial, std::vector<DrawBatch>& out) {
+    out.clear();
+    const int base = static_cast<int>(instances_.size()) / kInstanceTexels;
+    if (!merge) {
+        for (const DrawCommand& c : commands) {
+            out.push_back({c.mesh, c.subMesh, withMaterial ? c.material : nullptr, base + static_cast<int>(out.size()), 1});
+            PushInstance(c);
+        }
+        return;
+    }
+    batchOf_.clear();
+    slotOf_.clear();
+    for (const DrawCommand& c : commands) {
+        const BatchKey key{c.mesh->get(), c.subMesh.firstIndex, withMaterial ? c.material : nullptr};
+        auto [it, fresh] = batchOf_.try_emplace(key, static_cast<int>(out.size()));
+        if (fresh) out.push_back({c.mesh, c.subMesh, key.material, 0, 0});
+        ++out[static_cast<std::size_t>(it->second)].count;
+        slotOf_.push_back(it->second);
+    }
+    fillAt_.resize(out.size());
+    int next = base;
+    for (std::size_t b = 0; b < out.size(); ++b) {
+        out[b].firstInstance = next;
+        fillAt_[b] = next;
+        next += out[b].count;
+    }
+    instances_.resize(static_cast<std::size_t>(next) * kInstanceTexels);
+    const std::size_t end = instances_.size();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const int at = fillAt_[static_cast<std::size_t>(slotOf_[i])]++;
+        // Written in place: PushInstance appends, so write at the end and move the texels.
+        instances_.resize(end);
+        PushInstance(commands[i]);
+        std::copy(instances_.end() - kInstanceTexels, instances_.end(),
+                  instances_.begin() + static_cast<std::ptrdiff_t>(at) * kInstanceTexels);
+    }
+    instances_.resize(end);
+}
+
+void RenderQueue::BuildBatches(bool instancing) {
+    instances_.clear();
+    Group(opaque_, instancing, true, opaqueBatches_);
+    Group(transparent_, false, true, transparentBatches_);
+    Group(casters_, instancing, false, casterBatches_);
+}
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 // RenderQueue: what one frame draws, worked out on the CPU from the enabled renderers: one
 // command per visible sub-mesh with its material, opaque ones sorted front to back (hidden pixels
 // are then skipped before shading) and see-through ones back to front, plus the shadow casters
-// near the camera.
+// near the camera. Batches() then groups commands that draw the same sub-mesh with the same
+// material into runs of instances, so repeated props (coins, posts, cones) cost one draw each.
 #pragma once
 
 #include "engine/render/Frustum.h"
@@ -10,7 +11,9 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -26,8 +29,22 @@ struct DrawCommand {
     bool receiveShadows = true;
 };
 
+// A run of instances of one sub-mesh with one material (none for shadow casters): their data
+// are instances [firstInstance, firstInstance + count) of RenderQueue::instanceData().
+struct DrawBatch {
+    const std::shared_ptr<Mesh>* mesh = nullptr;
+    SubMesh subMesh;
+    const Material* material = nullptr;
+    int firstInstance = 0;
+    int count = 0;
+};
+
 class RenderQueue {
 public:
+    // Texels (four floats each) per instance: the model matrix's four columns, then the normal
+    // matrix's three with whether the instance takes shadows in the first one's w.
+    static constexpr int kInstanceTexels = 7;
+
     // `viewProj` culls what the camera sees; with `shadowViewProj` (the sun's box), casters inside
     // that box are kept whether or not the camera sees them.
     void Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::mat4* shadowViewProj = nullptr);
@@ -37,13 +54,42 @@ public:
     const std::vector<DrawCommand>& casters() const { return casters_; }
     int culledRenderers() const { return culled_; }
 
+    // Groups the commands into batches and fills the instance data. With `instancing` off
+    // every command is a batch of one (the same data, for comparisons). Opaque batches keep
+    // front-to-back order by their nearest member; see-through ones are never merged, so
+    // they stay back to front.
+    void BuildBatches(bool instancing);
+    const std::vector<DrawBatch>& opaqueBatches() const { return opaqueBatches_; }
+    const std::vector<DrawBatch>& transparentBatches() const { return transparentBatches_; }
+    const std::vector<DrawBatch>& casterBatches() const { return casterBatches_; }
+    const std::vector<glm::vec4>& instanceData() const { return instances_; }
+
 private:
+    struct BatchKey {
+        const Mesh* mesh;
+        std::uint32_t firstIndex;
+        const Material* material;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& k) const {
+            return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.firstIndex * 2654435761u);
+        }
+    };
+    void Group(const std::vector<DrawCommand>& commands, bool merge, bool withMaterial, std::vector<DrawBatch>& out);
+    void PushInstance(const DrawCommand& c);
+
     void AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const Frustum* shadowBox);
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawCommand> opaque_;
     std::vector<DrawCommand> transparent_;
     std::vector<DrawCommand> casters_;
+    std::vector<DrawBatch> opaqueBatches_, transparentBatches_, casterBatches_;
+    std::vector<glm::vec4> instances_;
+    std::unordered_map<BatchKey, int, BatchKeyHash> batchOf_;
+    std::vector<int> slotOf_;     // per command: its batch
+    std::vector<int> fillAt_;     // per batch: the next instance to write
     int culled_ = 0;
 };
 

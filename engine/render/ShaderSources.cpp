@@ -5,11 +5,15 @@ namespace engine {
 // Lighting is worked out per vertex: the low-poly meshes have one normal per face, so the sun's
 // diffuse light is exact there and the software rasteriser's per-pixel work stays small. Only
 // the shadow lookup and the fog, which vary across a face, are left to the fragments.
+//
+// Each draw is a run of instances: their model and normal matrices (and whether they take
+// shadows) sit in one buffer texture filled once a frame, kInstanceTexels texels per instance,
+// starting at uFirstInstance; a prop repeated fifty times is one draw.
 const char* const ShaderSources::kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+uniform samplerBuffer uInstances;
+uniform int uFirstInstance;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMat;
 uniform vec4 uColor;
@@ -27,9 +31,16 @@ out vec3 vUnshadowed;      // ambient and emission: what a shadow does not take 
 out vec3 vShadowable;      // the sun's diffuse light and highlight
 out vec3 vShadowPos;       // 0..1 shadow-map coordinates and depth (the sun's view is orthographic)
 out float vFacing;         // how squarely the sun hits the surface, for the shadow bias
+out float vReceiveShadows;
 void main() {
-    vec4 wp = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(uNormalMat * aNormal);
+    int at = (uFirstInstance + gl_InstanceID) * 7;
+    mat4 model = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
+                      texelFetch(uInstances, at + 3));
+    vec4 n0 = texelFetch(uInstances, at + 4);
+    mat3 normalMat = mat3(n0.xyz, texelFetch(uInstances, at + 5).xyz, texelFetch(uInstances, at + 6).xyz);
+    vReceiveShadows = n0.w;
+    vec4 wp = model * vec4(aPos, 1.0);
+    vec3 n = normalize(normalMat * aNormal);
     vec3 base = uColor.rgb;
     vec3 l = -uLightDir;
     float ndl = uTwoSided != 0 ? abs(dot(n, l)) : max(dot(n, l), 0.0);
@@ -56,9 +67,9 @@ in vec3 vUnshadowed;
 in vec3 vShadowable;
 in vec3 vShadowPos;
 in float vFacing;
+in float vReceiveShadows;       // 0 or 1, per renderer
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform float uReceiveShadows;  // 0 or 1, per renderer
 uniform float uShadowStrength;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;         // start, 1 / (end - start); a far start turns fog off
@@ -91,7 +102,7 @@ float ShadowFactor() {
 }
 
 void main() {
-    float lit = mix(1.0, ShadowFactor(), uShadowStrength * uReceiveShadows);
+    float lit = mix(1.0, ShadowFactor(), uShadowStrength * vReceiveShadows);
     vec3 color = vUnshadowed + vShadowable * lit;
     // Fog by view depth (1 / w of the fragment), which needs no interpolated position.
     float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
@@ -101,8 +112,15 @@ void main() {
 
 const char* const ShaderSources::kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uLightMVP;
-void main() { gl_Position = uLightMVP * vec4(aPos, 1.0); }
+uniform samplerBuffer uInstances;
+uniform int uFirstInstance;
+uniform mat4 uLightViewProj;
+void main() {
+    int at = (uFirstInstance + gl_InstanceID) * 7;
+    mat4 model = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
+                      texelFetch(uInstances, at + 3));
+    gl_Position = uLightViewProj * (model * vec4(aPos, 1.0));
+}
 )";
 
 const char* const ShaderSources::kShadowFragment = R"(#version 330 core
