@@ -50,6 +50,8 @@ public:
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);
     std::int64_t stepCount() const { return steps_; }
+    // The bodies in the world, in the order they are stepped.
+    const std::vector<Rigidbody*>& bodies() const { return bodies_; }
 
     // Nearest solid hit along a ray (triggers too when asked), as of the last step.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,

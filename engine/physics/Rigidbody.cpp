@@ -367,6 +367,9 @@ void Rigidbody::PrepareStep(float dt) {
         writtenRotation_ = t.localRotation;
         body_->activate(true);
     }
+    stepFromPosition_ = stepToPosition_ = t.position();
+    stepFromRotation_ = stepToRotation_ = t.rotation();
+    stepped_ = true;
     if (body_->isActive()) {
         body_->setLinearVelocity(body_->getLinearVelocity() * std::max(0.0f, 1.0f - drag_ * dt));
         body_->setAngularVelocity(body_->getAngularVelocity() * std::max(0.0f, 1.0f - angularDrag_ * dt));
@@ -399,6 +402,19 @@ void Rigidbody::WriteBack() {
     t.SetRotation(glm::normalize(ToGlm(w.getRotation())));
     writtenPosition_ = t.localPosition;
     writtenRotation_ = t.localRotation;
+    stepToPosition_ = t.position();
+    stepToRotation_ = t.rotation();
+}
+
+bool Rigidbody::DrawnPose(float alpha, glm::vec3& position, glm::quat& rotation) const {
+    if (!interpolate_ || kinematic_ || !inWorld_ || !stepped_) return false;
+    const Transform& t = transform();
+    // Moved by hand since the step (or its parent moved): drawn where it stands.
+    if (t.localPosition != writtenPosition_ || t.localRotation != writtenRotation_) return false;
+    if (stepFromPosition_ == stepToPosition_ && stepFromRotation_ == stepToRotation_) return false;
+    position = glm::mix(stepFromPosition_, stepToPosition_, alpha);
+    rotation = glm::slerp(stepFromRotation_, stepToRotation_, alpha);
+    return true;
 }
 
 }  // namespace engine

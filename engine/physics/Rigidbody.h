@@ -79,6 +79,14 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    // Drawn between its last two stepped poses (see InterpolatedPoses.h): on by default; only
+    // dynamic bodies interpolate. Game logic always reads the stepped pose.
+    bool interpolate() const { return interpolate_; }
+    void SetInterpolate(bool on) { interpolate_ = on; }
+    // The drawn pose at `alpha` (0 = the step before the last, 1 = the last) when this body
+    // interpolates and still stands where the last step put it; false otherwise.
+    bool DrawnPose(float alpha, glm::vec3& position, glm::quat& rotation) const;
+
     // The Bullet body, for diagnostics and tools; the component owns it.
     btRigidBody& bulletBody() { return *body_; }
 
@@ -140,6 +148,11 @@ private:
     // The local pose last written back: a different one means game code moved the body.
     glm::vec3 writtenPosition_{0.0f};
     glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // World poses of the object before and after the last step, for drawing in between.
+    bool interpolate_ = true;
+    bool stepped_ = false;
+    glm::vec3 stepFromPosition_{0.0f}, stepToPosition_{0.0f};
+    glm::quat stepFromRotation_{1.0f, 0.0f, 0.0f, 0.0f}, stepToRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/Camera.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -29,15 +30,17 @@ Transform* FollowCamera::Driven() const {
 glm::vec3 FollowCamera::GoalPosition() const {
     Transform* f = follow.Get();
     if (!f) return Driven()->position();
+    // The target as drawn: a body between its physics steps moves smoothly, and so does the camera.
+    const glm::mat4 pose = InterpolatedPoses::PoseMatrix(*f);
     glm::quat frame(1, 0, 0, 0);
     if (binding == Binding::LockToTarget) {
-        frame = f->rotation();
+        frame = glm::quat_cast(glm::mat3(pose));
     } else if (binding == Binding::LockToTargetWithWorldUp) {
-        const glm::vec3 fwd = f->forward();
+        const glm::vec3 fwd = -glm::vec3(pose[2]);
         const float yaw = std::atan2(-fwd.x, -fwd.z);
         frame = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
     }
-    return f->position() + frame * offset;
+    return glm::vec3(pose[3]) + frame * offset;
 }
 
 void FollowCamera::SnapToTarget() {
@@ -65,7 +68,7 @@ void FollowCamera::Step(float dt) {
         cam->SetPosition(glm::mix(cam->position(), GoalPosition(), k));
     }
     if (Transform* l = lookAt.Get()) {
-        const glm::vec3 dir = l->position() + lookAtOffset - cam->position();
+        const glm::vec3 dir = InterpolatedPoses::Position(*l) + lookAtOffset - cam->position();
         if (glm::dot(dir, dir) < 1e-8f) return;
         const float k = dt < 0.0f ? 1.0f : Blend(rotationDamping, dt);
         cam->SetRotation(glm::slerp(cam->rotation(), LookRotation(dir), k));

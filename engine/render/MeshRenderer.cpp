@@ -31,10 +31,13 @@ const Material& MeshRenderer::MaterialForSlot(std::size_t slot) const {
     return m ? *m : DefaultMaterial();
 }
 
-Bounds MeshRenderer::worldBounds() const {
-    const glm::vec3 p = transform().position();
-    if (!mesh) return {p, p};
-    const glm::mat4 m = transform().localToWorldMatrix();
+Bounds MeshRenderer::worldBounds() const { return WorldBoundsAt(transform().localToWorldMatrix()); }
+
+Bounds MeshRenderer::WorldBoundsAt(const glm::mat4& m) const {
+    if (!mesh) {
+        const glm::vec3 p(m[3]);
+        return {p, p};
+    }
     const Bounds& b = mesh->bounds();
     // Transforming the centre and the absolute-valued axes gives the tight box of the rotated box.
     const glm::vec3 c = glm::vec3(m * glm::vec4(b.center(), 1.0f));

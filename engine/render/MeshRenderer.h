@@ -28,6 +28,8 @@ public:
     const Material& MaterialForSlot(std::size_t slot) const;
     // Axis-aligned box around the transformed mesh, in world space.
     Bounds worldBounds() const;
+    // The same box for the mesh drawn with `localToWorld`.
+    Bounds WorldBoundsAt(const glm::mat4& localToWorld) const;
 
     void OnEnable() override;
     void OnDisable() override;

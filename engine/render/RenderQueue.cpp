@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -16,9 +17,11 @@ void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, c
     const Frustum frustum = Frustum::FromMatrix(viewProj);
     const Frustum shadowBox = Frustum::FromMatrix(shadowViewProj ? *shadowViewProj : glm::mat4(1.0f));
     ComponentRegistry<MeshRenderer>::Collect(renderers_);
+    const bool interpolated = InterpolatedPoses::AnyMoved();
     for (const MeshRenderer* r : renderers_) {
         if (r->isActiveAndEnabled() && r->mesh && !r->mesh->indices.empty()) {
-            AddRenderer(*r, frustum, cameraPos, shadowViewProj ? &shadowBox : nullptr);
+            const glm::mat4 model = interpolated ? InterpolatedPoses::WorldMatrix(r->transform()) : r->transform().localToWorldMatrix();
+            AddRenderer(*r, model, frustum, cameraPos, shadowViewProj ? &shadowBox : nullptr);
         }
     }
     // Front to back: a software rasteriser rejects hidden pixels before shading them, and fill
@@ -28,15 +31,16 @@ void RenderQueue::Build(const glm::mat4& viewProj, const glm::vec3& cameraPos, c
                      [](const DrawCommand& a, const DrawCommand& b) { return a.distance > b.distance; });
 }
 
-void RenderQueue::AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const Frustum* shadowBox) {
-    const Bounds b = r.worldBounds();
+void RenderQueue::AddRenderer(const MeshRenderer& r, const glm::mat4& model, const Frustum& frustum, const glm::vec3& cameraPos,
+                              const Frustum* shadowBox) {
+    const Bounds b = r.WorldBoundsAt(model);
     const bool visible = frustum.Intersects(b);
     const bool casts = r.castShadows && shadowBox && shadowBox->Intersects(b);
     if (!visible) ++culled_;
     if (!visible && !casts) return;
     DrawCommand cmd;
     cmd.mesh = &r.mesh;
-    cmd.model = r.transform().localToWorldMatrix();
+    cmd.model = model;
     cmd.distance = glm::distance(cameraPos, b.center());
     cmd.receiveShadows = r.receiveShadows;
     const auto& subs = r.mesh->subMeshes;

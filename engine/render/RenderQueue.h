@@ -79,7 +79,8 @@ private:
     void Group(const std::vector<DrawCommand>& commands, bool merge, bool withMaterial, std::vector<DrawBatch>& out);
     void PushInstance(const DrawCommand& c);
 
-    void AddRenderer(const MeshRenderer& r, const Frustum& frustum, const glm::vec3& cameraPos, const Frustum* shadowBox);
+    void AddRenderer(const MeshRenderer& r, const glm::mat4& model, const Frustum& frustum, const glm::vec3& cameraPos,
+                     const Frustum* shadowBox);
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<DrawCommand> opaque_;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/InterpolatedPoses.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -17,10 +18,13 @@ WindowedSession::WindowedSession(Runtime& rt, const WindowedSessionOptions& opti
     if (!window_) return;
     renderer_ = GlRenderer::Install(rt_, options_.render);
     events_ = std::make_unique<SdlEventPump>(rt_, window_.get());
+    // Frames come at the display's rate, physics at its fixed one: draw bodies in between.
+    InterpolatedPoses::SetEnabled(true);
 }
 
 WindowedSession::~WindowedSession() {
     // GPU objects must go while their context is still current, before the window closes it.
+    InterpolatedPoses::SetEnabled(false);
     if (renderer_) renderer_->Shutdown();
     events_.reset();
     window_.reset();

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
@@ -191,6 +192,73 @@ TEST_F(RenderQueueTest, BatchesAreCutIntoCellsSoFarSceneryIsStillCulled) {
     Build();
     ASSERT_EQ(queue.opaque().size(), 1u) << "the batch behind the camera is not drawn";
     EXPECT_EQ((*queue.opaque()[0].mesh)->triangleCount(), 24u);
+}
+
+}  // namespace
+
+namespace {
+
+glm::mat4 InstanceModel(const engine::RenderQueue& q, int instance) {
+    const auto& d = q.instanceData();
+    const auto at = static_cast<std::size_t>(instance) * engine::RenderQueue::kInstanceTexels;
+    return glm::mat4(d[at], d[at + 1], d[at + 2], d[at + 3]);
+}
+
+TEST_F(RenderQueueTest, RepeatedPropsDrawAsOneRunOfInstancesNearestFirst) {
+    auto gold = std::make_shared<Material>("gold"), red = std::make_shared<Material>("red");
+    auto clear = std::make_shared<Material>("clear");
+    clear->blend = engine::BlendMode::Transparent;
+    for (int i = 0; i < 50; ++i) Renderer("coin", {static_cast<float>(i % 5) - 2.0f, 0, -6.0f - static_cast<float>(i)}, gold);
+    Renderer("sign", {0, 0, -3}, red);
+    for (int i = 0; i < 3; ++i) Renderer("glass", {0, 1, -4.0f - static_cast<float>(i)}, clear);
+    Build();
+    struct Case {
+        bool instancing;
+        std::size_t opaqueBatches;
+    };
+    for (const Case c : {Case{true, 2}, Case{false, 51}}) {
+        SCOPED_TRACE(c.instancing);
+        queue.BuildBatches(c.instancing);
+        ASSERT_EQ(queue.opaqueBatches().size(), c.opaqueBatches);
+        EXPECT_EQ(queue.opaqueBatches()[0].material->name, "red") << "the nearest batch first";
+        EXPECT_EQ(queue.transparentBatches().size(), 3u) << "see-through draws are never merged: they stay back to front";
+        // Every instance's data is the model matrix of the renderer it stands for, each once.
+        std::vector<float> zs;
+        int total = 0;
+        for (const auto& b : queue.opaqueBatches()) {
+            if (b.material->name != "gold") continue;
+            for (int k = 0; k < b.count; ++k) zs.push_back(InstanceModel(queue, b.firstInstance + k)[3].z);
+            total += b.count;
+        }
+        EXPECT_EQ(total, 50);
+        std::sort(zs.begin(), zs.end());
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(zs[static_cast<std::size_t>(i)], -55.0f + static_cast<float>(i));
+        const auto& last = queue.transparentBatches().back();
+        EXPECT_EQ(InstanceModel(queue, last.firstInstance)[3].z, -4.0f) << "the nearest glass last";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderQueueTest, RegistryKeepsEnableOrderAndStaysSmallUnderTogglingAndDestroys) {
+    using Registry = engine::ComponentRegistry<MeshRenderer>;
+    auto m = std::make_shared<Material>("m");
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 4; ++i) rs.push_back(&Renderer("r", {0, 0, -5}, m));
+    rs[1]->SetEnabled(false);
+    rs[1]->SetEnabled(true);
+    rs[2]->gameObject().SetActive(false);
+    EXPECT_EQ(Registry::All(), (std::vector<MeshRenderer*>{rs[0], rs[3], rs[1]}));
+    for (int k = 0; k < 1000; ++k) {
+        rs[0]->SetEnabled(false);
+        rs[0]->SetEnabled(true);
+    }
+    EXPECT_LE(Registry::Capacity(), 8u) << "holes left by removals are squeezed out";
+    GameObject::Destroy(rs[3]->gameObject());
+    rt.Frame(0.016f);
+    EXPECT_EQ(Registry::All(), (std::vector<MeshRenderer*>{rs[1], rs[0]}));
 }
 
 }  // namespace
