@@ -20,8 +20,12 @@ namespace {
 
 const char* B(bool v) { return v ? "True" : "False"; }
 
-// Hands a step that arrived on the network's thread to the main loop, keeping the order.
-void OnMain(engine::Runtime* rt, std::function<void()> step) { rt->mainThread().Post(std::move(step)); }
+// Hands a step that arrived on the network's thread to the main loop, keeping the order. The
+// poster, not the runtime, travels to that thread: a step arriving after the runtime is gone is
+// dropped.
+using Poster = engine::MainThreadQueue::Poster;
+void OnMain(const Poster& main, std::function<void()> step) { main.Post(std::move(step)); }
+Poster MainLoop() { return engine::Runtime::Current().mainThread().poster(); }
 
 }  // namespace
 
@@ -45,7 +49,7 @@ void AOAManager::Setup() {
     }
     AD_UNIT_ID = sdk::AdsConfig::Load().appOpenUnit;
     ResetLoadState();
-    engine::Runtime* rt = &engine::Runtime::Current();
+    const Poster rt = MainLoop();
     net->Initialize([rt](const sdk::InitStatus&) {
         OnMain(rt, [] {
             Log::Warning("Load AOA ...");
@@ -60,7 +64,7 @@ void AOAManager::LoadAd() {
     if (!net) return;
     _isLoading = true;
     const std::uint64_t load = ++lastLoad_;
-    engine::Runtime* rt = &engine::Runtime::Current();
+    const Poster rt = MainLoop();
     net->LoadAppOpen(AD_UNIT_ID, orientation, sdk::AdRequest{},
                      [rt, load](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
                          const bool failed = error.has_value() || !loaded;
@@ -129,7 +133,7 @@ void AOAManager::ShowAdIfAvailable() {
 }
 
 void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
-    engine::Runtime* rt = &engine::Runtime::Current();
+    const Poster rt = MainLoop();
     engine::Ref<AOAManager> self = this;
     sdk::AppOpenHandlers h;
     h.dismissed = [rt, self] {

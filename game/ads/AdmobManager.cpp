@@ -55,12 +55,13 @@ void AdmobManager::RequestAndLoadInterstitialAd() {
     if (!net) return;
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = net->CreateInterstitial(_adUnitId_inter);
-    engine::Runtime* rt = &engine::Runtime::Current();
+    // The poster, not the runtime, goes to the network's thread: it drops steps once the runtime is gone.
+    engine::MainThreadQueue::Poster rt = engine::Runtime::Current().mainThread().poster();
     engine::Ref<AdmobManager> self = this;
     std::weak_ptr<sdk::DirectInterstitial> object = interstitialAd;
     // Each notice becomes one main-loop step; a notice of an ad object already replaced is old news.
     auto onMain = [rt, self, object](std::function<void(AdmobManager&)> step) {
-        rt->mainThread().Post([self, object, step = std::move(step)] {
+        rt.Post([self, object, step = std::move(step)] {
             auto current = object.lock();
             if (self && current && self->interstitialAd == current) step(*self);
         });

@@ -18,8 +18,11 @@ namespace starlap {
 namespace {
 
 // Runs `work` on the main loop at the start of the next frame, if the manager still exists then.
-void OnMainLoop(engine::Runtime& rt, engine::Ref<FirebaseManager> self, std::function<void(FirebaseManager&)> work) {
-    rt.mainThread().Post([self, work = std::move(work)] {
+// The continuations hold the queue's poster, never the runtime: the service's worker outlives the
+// runtime, and a continuation that arrives after it is gone is dropped.
+using Poster = engine::MainThreadQueue::Poster;
+void OnMainLoop(const Poster& main, engine::Ref<FirebaseManager> self, std::function<void(FirebaseManager&)> work) {
+    main.Post([self, work = std::move(work)] {
         if (self) work(*self);
     });
 }
@@ -57,11 +60,11 @@ engine::Routine FirebaseManager::StartRoutine() {
 void FirebaseManager::CheckFireBase() {
     try {
         auto task = App()->CheckAndFixDependenciesAsync();
-        engine::Runtime* rt = &engine::Runtime::Current();
+        const Poster main = engine::Runtime::Current().mainThread().poster();
         engine::Ref<FirebaseManager> self = this;
-        task.ContinueWith([rt, self](sdk::Task<sdk::DependencyStatus> t) {
+        task.ContinueWith([main, self](sdk::Task<sdk::DependencyStatus> t) {
             const sdk::DependencyStatus status = t.IsCompletedSuccessfully() ? t.Result() : sdk::DependencyStatus::UnavailableOther;
-            OnMainLoop(*rt, self, [status](FirebaseManager& m) {
+            OnMainLoop(main, self, [status](FirebaseManager& m) {
                 m.firebaseIniting = false;
                 if (status == sdk::DependencyStatus::Available) {
                     m.fireBaseReady = true;
@@ -87,11 +90,11 @@ void FirebaseManager::fetch(std::function<void(bool)> completionHandler) {
 void FirebaseManager::StartFetch(std::function<void(bool)> completionHandler) {
     try {
         auto task = App()->remoteConfig().FetchAsync(0.0);
-        engine::Runtime* rt = &engine::Runtime::Current();
+        const Poster main = engine::Runtime::Current().mainThread().poster();
         engine::Ref<FirebaseManager> self = this;
-        task.ContinueWith([rt, self, handler = std::move(completionHandler)](sdk::Task<void> t) {
+        task.ContinueWith([main, self, handler = std::move(completionHandler)](sdk::Task<void> t) {
             const bool failed = t.IsCanceled() || t.IsFaulted();
-            OnMainLoop(*rt, self, [failed, handler](FirebaseManager& m) { m.OnFetchEnded(failed, handler); });
+            OnMainLoop(main, self, [failed, handler](FirebaseManager& m) { m.OnFetchEnded(failed, handler); });
         });
     } catch (const std::exception& e) {
         Refetch();

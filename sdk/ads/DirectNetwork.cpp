@@ -9,7 +9,9 @@
 namespace sdk {
 
 DirectNetwork::DirectNetwork(engine::Runtime& runtime, AdsConfig config, AdProfile profile)
-    : runtime_(runtime), core_(std::make_shared<DirectCore>(std::move(config), std::move(profile))) {
+    : runtime_(runtime),
+      mainThread_(runtime.mainThread().poster()),
+      core_(std::make_shared<DirectCore>(std::move(config), std::move(profile))) {
     core_->TakeDue(runtime_.time().unscaledTime);  // sets the clock; nothing can be due yet
 }
 
@@ -27,9 +29,10 @@ DirectNetwork* DirectNetwork::Find() {
 void DirectNetwork::Initialize(std::function<void(const InitStatus&)> done) { core_->Initialize(std::move(done)); }
 
 // The queue of the runtime this network belongs to, never Runtime::Current(): that is main-loop
-// state, and this is called from the notice thread.
+// state, and this is called from the notice thread. Through a poster, which drops the action
+// once that runtime is gone.
 void DirectNetwork::RunOnMainThread(std::function<void()> action) {
-    if (action) runtime_.mainThread().Post(std::move(action));
+    if (action) mainThread_.Post(std::move(action));
 }
 
 void DirectNetwork::LoadAppOpen(const std::string& unit, ScreenOrientation /*orientation*/, const AdRequest& request,

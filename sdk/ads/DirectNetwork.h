@@ -75,6 +75,7 @@ private:
     DirectCore& core() { return *core_; }
 
     engine::Runtime& runtime_;
+    engine::MainThreadQueue::Poster mainThread_;
     std::shared_ptr<DirectCore> core_;
     std::chrono::milliseconds noticeWait_ = kDefaultNoticeWait;
     NoticeThread thread_;  // last: joined before the state its notices use goes away

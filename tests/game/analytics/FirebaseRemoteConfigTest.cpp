@@ -399,3 +399,17 @@ TEST(FirebaseRemoteConfigTest, ControlAppliedBeforeTheRecordIsLoadedReachesItOnc
 }
 
 }  // namespace
+
+// The service outlives the runtime. A dependency check still in flight when the game shuts down
+// completes afterwards on the service's worker: its hand-over to a main loop that no longer exists
+// is dropped, never written into freed memory (the sanitizer builds catch the latter).
+TEST(FirebaseRemoteConfigTest, AContinuationArrivingAfterTheRuntimeIsGoneIsDropped) {
+    auto h = std::make_unique<gametest::GameHarness>(Remote({}, {{"dependencyLatency", 30.0}}));
+    h->Boot();
+    h->Frames(3);
+    std::shared_ptr<sdk::AnalyticsApp> service = h->analytics;
+    ASSERT_EQ(service->PendingTasks(), 1u) << "the dependency check is in flight";
+    h.reset();
+    EXPECT_EQ(service->CompletePending(), 1u);
+    EXPECT_EQ(service->PendingTasks(), 0u);
+}
