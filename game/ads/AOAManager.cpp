@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSDK.h"
@@ -26,6 +27,7 @@ const char* B(bool v) { return v ? "True" : "False"; }
 using Poster = engine::MainThreadQueue::Poster;
 void OnMain(const Poster& main, std::function<void()> step) { main.Post(std::move(step)); }
 Poster MainLoop() { return engine::Runtime::Current().mainThread().poster(); }
+double Now() { return engine::Time::unscaledTimeAsDouble(); }
 
 }  // namespace
 
@@ -39,6 +41,7 @@ void AOAManager::ResetLoadState() {
     ad.reset();
     _isLoading = false;
     _timeLoad = 0;
+    loadRetry_.Reset();
 }
 
 void AOAManager::Setup() {
@@ -58,11 +61,15 @@ void AOAManager::Setup() {
     });
 }
 
+// While a failed load waits out its back-off, asking again changes nothing: the retry comes when
+// it is due (Update), so a flood of requests cannot defeat the back-off.
 void AOAManager::LoadAd() {
     if (IsAdAvailable() || _isLoading) return;
+    if (loadRetry_.Backing(Now())) return;
     auto* net = sdk::DirectNetwork::Find();
     if (!net) return;
     _isLoading = true;
+    loadRetry_.Started(Now());
     const std::uint64_t load = ++lastLoad_;
     const Poster rt = MainLoop();
     net->LoadAppOpen(AD_UNIT_ID, orientation, sdk::AdRequest{},
@@ -83,11 +90,22 @@ void AOAManager::OnLoadAnswered(std::uint64_t load, std::shared_ptr<sdk::AppOpen
     _isLoading = false;
     if (failed) {
         ++_timeLoad;
-        LoadAd();
+        loadRetry_.Failed(Now());
         return;
     }
     _timeLoad = 0;
+    loadRetry_.Succeeded();
     ad = std::move(loaded);
+}
+
+void AOAManager::Update() {
+    if (ins.Get() != this) return;
+    const double now = Now();
+    if (_isLoading && loadRetry_.TimedOut(now)) {
+        Log::Warning("app-open ad: no answer to a load within {} s; counted as failed", LoadRetry::kLoadTimeout);
+        OnLoadAnswered(lastLoad_, nullptr, true);
+    }
+    if (!_isLoading && !IsAdAvailable() && loadRetry_.RetryDue(now)) LoadAd();
 }
 
 void AOAManager::ShowAOA() {

@@ -4,6 +4,7 @@
 // answers on its own thread; every answer is handed to the main loop as one step, in order.
 #pragma once
 
+#include "game/ads/LoadRetry.h"
 #include "game/core/SingletonComponent.h"
 #include "sdk/ads/AppOpenAd.h"
 #include "sdk/ads/DirectTypes.h"
@@ -31,6 +32,8 @@ public:
     static void LoadAd();
 
     void Awake() override;
+    // Times out an unanswered load and starts a retry once its back-off is over.
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void ShowAOA();
     void ShowAdIfAvailable();
@@ -44,6 +47,7 @@ private:
 
     // Numbers each load request, so an extra or late answer is told from the one awaited.
     static inline std::uint64_t lastLoad_ = 0;
+    static inline LoadRetry loadRetry_;
 };
 
 }  // namespace starlap

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "sdk/ads/AdsConfig.h"
@@ -14,6 +15,7 @@ using engine::Log;
 
 namespace {
 const char* B(bool v) { return v ? "True" : "False"; }
+double Now() { return engine::Time::unscaledTimeAsDouble(); }
 }  // namespace
 
 void AdmobManager::Awake() {
@@ -67,12 +69,19 @@ void AdmobManager::RequestAndLoadInterstitialAd() {
         });
     };
     sdk::InterstitialHandlers h;
-    h.loaded = [onMain] { onMain([](AdmobManager& m) { m.PrintStatus("Interstitial ad loaded."); }); };
+    h.loaded = [onMain] {
+        onMain([](AdmobManager& m) {
+            m.retry_.Succeeded();
+            m.PrintStatus("Interstitial ad loaded.");
+        });
+    };
+    // A failed load is tried again after its back-off (Update), not at once: offline, an
+    // immediate retry would fail and reload every frame.
     h.failedToLoad = [onMain](const sdk::AdError& error) {
         std::string message = error.GetMessage();
         onMain([message](AdmobManager& m) {
             m.PrintStatus("Interstitial ad failed to load with error: " + message);
-            m.RequestAndLoadInterstitialAd();
+            m.retry_.Failed(Now());
         });
     };
     h.opening = [onMain] { onMain([](AdmobManager& m) { m.PrintStatus("Interstitial ad opening."); }); };
@@ -110,7 +119,18 @@ void AdmobManager::RequestAndLoadInterstitialAd() {
         });
     };
     interstitialAd->SetHandlers(std::move(h));
+    retry_.Started(Now());
     interstitialAd->Load(CreateAdRequest());
+}
+
+void AdmobManager::Update() {
+    if (ins.Get() != this) return;
+    const double now = Now();
+    if (retry_.TimedOut(now)) {
+        PrintStatus(fmt::format("Interstitial ad failed to load with error: no answer within {} s", LoadRetry::kLoadTimeout));
+        retry_.Failed(now);
+    }
+    if (retry_.RetryDue(now)) RequestAndLoadInterstitialAd();
 }
 
 bool AdmobManager::IsInterReady() {

@@ -3,6 +3,7 @@
 // each answer is handed to the main loop, where the ad object and the callbacks live.
 #pragma once
 
+#include "game/ads/LoadRetry.h"
 #include "game/core/SingletonComponent.h"
 #include "sdk/ads/DirectInterstitial.h"
 #include "sdk/ads/DirectTypes.h"
@@ -21,6 +22,8 @@ public:
     std::function<void()> _onInter_Finish;
 
     void Awake() override;
+    // Times out an unanswered load and loads again once a failure's back-off is over.
+    void Update() override;
     void Setup();
     bool IsInterReady();
     void ShowInterstitialAd(std::function<void()> OnFinish);
@@ -30,6 +33,7 @@ public:
 
 private:
     std::string requestKeyword_;
+    LoadRetry retry_;
 };
 
 }  // namespace starlap

@@ -22,9 +22,10 @@ constexpr double kMicros = 1e6;
 DirectCore::DirectCore(AdsConfig config, AdProfile profile)
     : config_(std::move(config)), profile_(std::move(profile)), random_(profile_.seed ^ kStreamSalt) {}
 
-std::vector<AdTimeline::Answer> DirectCore::TakeDue(double now) {
+std::vector<AdTimeline::Answer> DirectCore::TakeDue(double now, bool online) {
     Lock lock(mutex_);
     now_ = now;
+    online_ = online;
     return timeline_.TakeDue(now);
 }
 
@@ -34,6 +35,12 @@ std::vector<AdTimeline::Answer> DirectCore::TakeDue(double now) {
 bool DirectCore::DrawFill(const std::string& unit) {
     bool roll = random_.Chance(profile_.fillRate);
     return (roll || config_.IsTestUnit(unit)) && !config_.creatives.empty();
+}
+
+// Like the real SDK, a load answered while the device is offline fails, test units included.
+std::optional<AdError> DirectCore::LoadBlocked() const {
+    if (online_) return std::nullopt;
+    return AdError{de::kNetworkError, "load", "Network error."};
 }
 
 void DirectCore::Fill(Object& object) {
@@ -130,13 +137,14 @@ void DirectCore::AnswerAppOpen(std::uint64_t number, std::optional<bool> scripte
         it->answered = true;
         done = it->done;
         std::string unit = it->unit;
-        bool fill = scriptedFill ? *scriptedFill : DrawFill(unit);
+        std::optional<AdError> blocked = scriptedFill ? std::nullopt : LoadBlocked();
+        bool fill = scriptedFill ? *scriptedFill : !blocked && DrawFill(unit);
         if (fill) {
             std::uint64_t id = NewObject(AdFormat::AppOpen, unit);
             Fill(objects_[id]);
             ad = std::make_shared<AppOpenAd>(weak_from_this(), id, unit);
         } else {
-            error = scriptedFill ? scriptedError : AdError{de::kNoFill, "load", "No fill."};
+            error = scriptedFill ? scriptedError : blocked ? *blocked : AdError{de::kNoFill, "load", "No fill."};
         }
         pruned = PrunePendingLoads();
     }
@@ -200,16 +208,19 @@ void DirectCore::Load(std::uint64_t id, const AdRequest& /*request*/) {
 
 void DirectCore::AnswerLoad(std::uint64_t id, std::uint64_t serial) {
     bool filled = false;
+    AdError error{de::kNoFill, "load", "No fill."};
     {
         Lock lock(mutex_);
         auto it = objects_.find(id);
         if (it == objects_.end() || it->second.serial != serial || it->second.stage != Stage::Loading) return;
-        filled = DrawFill(it->second.unit);
+        std::optional<AdError> blocked = LoadBlocked();
+        filled = !blocked && DrawFill(it->second.unit);
+        if (blocked) error = *blocked;
         if (filled) Fill(it->second);
         else it->second.stage = Stage::New;
     }
     if (filled) Notify(id, DirectNotice::Loaded, &DirectHandlers::loaded);
-    else Notify(id, DirectNotice::FailedToLoad, &DirectHandlers::failedToLoad, AdError{de::kNoFill, "load", "No fill."});
+    else Notify(id, DirectNotice::FailedToLoad, &DirectHandlers::failedToLoad, error);
 }
 
 bool DirectCore::IsLoaded(std::uint64_t id) const {

@@ -41,7 +41,8 @@ public:
     DirectCore(AdsConfig config, AdProfile profile);
 
     // Main loop, once a frame: the answers due now, to be run on the notice thread in order.
-    std::vector<AdTimeline::Answer> TakeDue(double now);
+    // `online` is the platform's reachability at that moment; loads answered offline fail.
+    std::vector<AdTimeline::Answer> TakeDue(double now, bool online = true);
 
     void Initialize(std::function<void(const InitStatus&)> done);
     void LoadAppOpen(const std::string& unit, const AdRequest& request, AppOpenLoadCallback done);
@@ -87,6 +88,8 @@ private:
     bool Answers() const { return !scripted_ && profile_.answers; }
     void Promise(double delay, AdTimeline::Answer answer) { timeline_.At(now_ + delay, std::move(answer)); }
     bool DrawFill(const std::string& unit);
+    // Why a load answered now fails before any fill is drawn (no network), or nothing.
+    std::optional<AdError> LoadBlocked() const;
     void Fill(Object& object);
     std::uint64_t NewObject(AdFormat format, const std::string& unit);
     std::string Label(std::uint64_t id, DirectNotice notice) const;
@@ -112,6 +115,7 @@ private:
     AdTimeline timeline_;
     AdScreen screen_;
     double now_ = 0.0;
+    bool online_ = true;
     bool scripted_ = false;
     bool initializing_ = false;
     bool initialized_ = false;

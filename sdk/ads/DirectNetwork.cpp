@@ -5,6 +5,7 @@
 #include "sdk/ads/DirectScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace sdk {
 
@@ -54,7 +55,11 @@ DirectScript DirectNetwork::Script() { return DirectScript(*this); }
 
 std::size_t DirectNetwork::PendingAnswers() const { return core_->PendingAnswers(); }
 
-void DirectNetwork::BeginFrame() { Deliver(core_->TakeDue(runtime_.time().unscaledTime)); }
+// Reachability is read here, on the main loop, and handed to the answers the notice thread runs.
+void DirectNetwork::BeginFrame() {
+    const bool online = engine::Platform::internetReachability() != engine::NetworkReachability::NotReachable;
+    Deliver(core_->TakeDue(runtime_.time().unscaledTime, online));
+}
 
 bool DirectNetwork::Deliver(std::vector<std::function<void()>> work) {
     if (work.empty()) return true;

@@ -22,6 +22,7 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 namespace direct_error {
 inline constexpr int kInternal = 0;
 inline constexpr int kInvalidRequest = 1;
+inline constexpr int kNetworkError = 2;  // load: the device has no network
 inline constexpr int kNoFill = 3;
 inline constexpr int kAdReused = 1;  // show: the ad object was already shown
 inline constexpr int kNotReady = 4;  // show: the ad object has no loaded ad

@@ -194,3 +194,57 @@ TEST(AppOpenReturnTest, ReturningWithNoAdLoadedLetsTheCappingClockSkipTheInterst
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] failed and unanswered loads
+
+namespace {
+
+// Seconds from a failed answer until the next load goes out.
+double FailAndTimeTheRetry(AdsRig& rig) {
+    EXPECT_TRUE(AOAManager::_isLoading);
+    EXPECT_TRUE(rig.RaiseDirect(AdFormat::AppOpen, DirectNotice::FailedToLoad));
+    const double start = rig.h.rt.time().unscaledTime;
+    while (!AOAManager::_isLoading && rig.h.rt.time().unscaledTime - start < 1000.0) rig.Step();
+    return rig.h.rt.time().unscaledTime - start;
+}
+
+}  // namespace
+
+// Retried at once, a load that fails at once (offline) went out again every frame for ever.
+TEST_F(AppOpenTest, TheNthFailedLoadInARowWaitsTwoToTheNCappedAt64) {
+    for (double expected : {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0}) EXPECT_DOUBLE_EQ(FailAndTimeTheRetry(rig), expected);
+    EXPECT_EQ(AOAManager::_timeLoad, 7);
+    rig.aoa().ShowAOA();
+    rig.aoa().ShowAOA();
+    LoadAppOpen();
+    EXPECT_EQ(AOAManager::_timeLoad, 0);
+    ShowAndCloseAppOpen();  // the close asks for the next ad at once
+    EXPECT_DOUBLE_EQ(FailAndTimeTheRetry(rig), 2.0) << "a loaded ad starts the count again";
+}
+
+TEST_F(AppOpenTest, AskingForAnAdDuringTheBackOffWaitsForIt) {
+    ASSERT_TRUE(rig.RaiseDirect(AdFormat::AppOpen, DirectNotice::FailedToLoad));
+    rig.aoa().ShowAOA();  // its routine asks for a load
+    BackgroundAndReturn();  // so does a return without an ad
+    EXPECT_FALSE(AOAManager::_isLoading);
+    rig.StepFor(1.5);
+    EXPECT_TRUE(AOAManager::_isLoading) << "the retry, when due";
+}
+
+// An unanswered load left `_isLoading` set for the rest of the run: no app-open ad ever again.
+TEST_F(AppOpenTest, ALoadUnansweredFor30sCountsAsFailedAndALateAnswerIsIgnored) {
+    ASSERT_TRUE(AOAManager::_isLoading);
+    rig.StepFor(starlap::LoadRetry::kLoadTimeout - 0.5);
+    EXPECT_TRUE(AOAManager::_isLoading);
+    EXPECT_EQ(rig.Logged("app-open ad: no answer to a load"), 0);
+    rig.StepFor(0.5);
+    EXPECT_FALSE(AOAManager::_isLoading);
+    EXPECT_EQ(AOAManager::_timeLoad, 1);
+    EXPECT_EQ(rig.Logged("app-open ad: no answer to a load within 30 s; counted as failed"), 1);
+    rig.RaiseDirect(AdFormat::AppOpen, DirectNotice::Loaded);  // the lost answer turns up
+    EXPECT_FALSE(AOAManager::IsAdAvailable()) << "only the load in flight counts";
+    rig.StepFor(2.0);
+    ASSERT_TRUE(AOAManager::_isLoading);
+    LoadAppOpen();
+}

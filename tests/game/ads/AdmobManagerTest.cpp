@@ -68,14 +68,38 @@ TEST_F(BackupTest, WithNeitherAdReadyTheRequestFinishesAtOnce) {
     EXPECT_FLOAT_EQ(rig.ads()._timeWatchAdsLastest, 20.0f) << "nothing was shown: the clock runs on";
 }
 
-TEST_F(BackupTest, EachLoadFailureReplacesTheObjectAndLoadsTheNewOneAtOnce) {
-    for (int i = 0; i < 3; ++i) {
+// A failed load (at once, when offline) is not retried at once, which would spin a new ad object
+// every frame: the n-th failure in a row waits 2^n s, at most 64 s, then loads a new object.
+TEST_F(BackupTest, EachLoadFailureWaitsItsBackOffThenLoadsANewObject) {
+    for (double delay : {2.0, 4.0, 8.0, 16.0, 32.0, 64.0, 64.0}) {
+        SCOPED_TRACE(delay);
         const auto* before = rig.admob().interstitialAd.get();
-        ASSERT_TRUE(rig.RaiseDirect(AdFormat::Interstitial, DirectNotice::FailedToLoad));
-        EXPECT_NE(rig.admob().interstitialAd.get(), before);
+        ASSERT_TRUE(rig.RaiseDirect(AdFormat::Interstitial, DirectNotice::FailedToLoad));  // one frame
+        rig.StepFor(delay - adstest::kStep);
+        EXPECT_EQ(rig.admob().interstitialAd.get(), before) << "still waiting";
+        rig.Step();
+        EXPECT_NE(rig.admob().interstitialAd.get(), before) << "a new object, loading";
     }
-    EXPECT_EQ(rig.Logged("Interstitial ad failed to load with error: Scripted failure."), 3);
+    EXPECT_EQ(rig.Logged("Interstitial ad failed to load with error: Scripted failure."), 7);
     LoadBackup();  // the newest object is loading: its answer makes it ready
+    ASSERT_TRUE(rig.RaiseDirect(AdFormat::Interstitial, DirectNotice::Closed));
+    const auto* before = rig.admob().interstitialAd.get();
+    ASSERT_TRUE(rig.RaiseDirect(AdFormat::Interstitial, DirectNotice::FailedToLoad));
+    rig.StepFor(2.0);
+    EXPECT_NE(rig.admob().interstitialAd.get(), before) << "a loaded ad starts the count again";
+}
+
+// A load that is never answered would leave the backup loading for the rest of the run.
+TEST_F(BackupTest, ALoadUnansweredFor30sCountsAsFailedAndIsRetriedAfterItsBackOff) {
+    const auto* waiting = rig.admob().interstitialAd.get();
+    rig.StepFor(starlap::LoadRetry::kLoadTimeout - adstest::kStep);
+    EXPECT_EQ(rig.Logged("Interstitial ad failed to load with error: no answer"), 0);
+    rig.Step();
+    EXPECT_EQ(rig.Logged("Interstitial ad failed to load with error: no answer within 30 s"), 1);
+    EXPECT_EQ(rig.admob().interstitialAd.get(), waiting);
+    rig.StepFor(2.0);
+    EXPECT_NE(rig.admob().interstitialAd.get(), waiting) << "retried with a new object";
+    LoadBackup();
 }
 
 TEST(BackupStartTest, BeforeTheSecondNetworkIsUpTheBackupIsNotReady) {

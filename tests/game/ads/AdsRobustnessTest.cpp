@@ -228,7 +228,9 @@ const Misbehaviour kMisbehaviours[] = {
      [](AdsRig& r) {
          r.aoa().ShowAOA();
          for (int i = 0; i < 5; ++i) ASSERT_TRUE(r.RaiseDirect(AdFormat::AppOpen, DirectNotice::FailedToLoad));
-         EXPECT_EQ(AOAManager::_timeLoad, 5);
+         EXPECT_EQ(AOAManager::_timeLoad, 1) << "the extra answers to the one load are ignored";
+         EXPECT_FALSE(AOAManager::_isLoading) << "the retry waits its back-off";
+         r.StepFor(2.0);
          EXPECT_TRUE(AOAManager::_isLoading) << "one retry in flight at a time";
      }},
     {"BackupClosedTwiceAndThenFailsToShow",

@@ -35,6 +35,8 @@ struct HarnessOptions {
     std::vector<std::string> adsOverrides;
     bool scriptedAds = false;
     bool developmentBuild = false;  // release-like by default, so every event is sent
+    // What the platform reports; a test may change it at any time with OverrideReachability.
+    engine::NetworkReachability reachability = engine::NetworkReachability::ViaLocalAreaNetwork;
 
     static HarnessOptions Scripted() {
         HarnessOptions o;
@@ -49,7 +51,7 @@ public:
         engine::Platform::SetHeadless(true);
         engine::Platform::SetEditor(false);
         engine::Platform::SetDevelopmentBuild(options.developmentBuild);
-        engine::Platform::OverrideReachability(engine::NetworkReachability::ViaLocalAreaNetwork);
+        engine::Platform::OverrideReachability(options.reachability);
         engine::Prefs::Use(prefs);
         sdk::AnalyticsAppOptions ao;
         ao.storePath = ":memory:";
