@@ -142,7 +142,7 @@ bool AdmobManager::IsInterReady() {
 
 void AdmobManager::ShowInterstitialAd(std::function<void()> OnFinish) {
     if (interstitialAd && interstitialAd->IsLoaded()) {
-        AdsManager::ins->_timeWatchAdsLastest = 0.0f;
+        AdsManager::ins->_timeWatchAdsLastest = 0.0;
         _onInter_Finish = std::move(OnFinish);
         interstitialAd->Show();
         return;

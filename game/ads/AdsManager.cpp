@@ -16,11 +16,11 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Update() {
-    const float dt = engine::Time::deltaTime();
+    const double dt = engine::Time::deltaTime();
     _timeWatchAdsLastest += dt;
     _timeChecker += dt;
-    if (_timeChecker > 4.0f) {
-        _timeChecker = 0.0f;
+    if (_timeChecker > 4.0) {
+        _timeChecker = 0.0;
         if (MaxManager::ins && !MaxManager::ins->IsLoadInterstitial()) MaxManager::ins->LoadInterstitial();
     }
 }
@@ -92,14 +92,16 @@ void AdsManager::DropAOA() {
     AOAManager::ins->dropAOA = true;
 }
 
+// The blocker's timers run in unscaled time: an ad brought up while the game is paused (time
+// scale 0) must not keep the blocker up until some notice happens to come.
 void AdsManager::BlockControl() {
     if (panelBlockControl) panelBlockControl->SetActive(true);
-    Timer::Schedule(*this, 2.0f, [this] { UnlockControl(); });
+    Timer::ScheduleUnscaled(*this, 2.0f, [this] { UnlockControl(); });
 }
 
 void AdsManager::BlockControlAOA(float time) {
     if (panelBlockControl) panelBlockControl->SetActive(true);
-    Timer::Schedule(*this, time, [this] {
+    Timer::ScheduleUnscaled(*this, time, [this] {
         UnlockControl();
         DropAOA();
     });

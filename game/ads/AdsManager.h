@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/SingletonComponent.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,8 +20,18 @@ public:
     bool isIOS = false;
     bool isCDPR_CCPA = false;
     engine::Ref<engine::GameObject> panelBlockControl;
-    float _timeWatchAdsLastest = 0.0f;  // scaled seconds since the last full-screen ad
-    float _timeChecker = 0.0f;
+    // Scaled seconds since the last full-screen ad, summed in double precision: a float sum of
+    // frame times drifts far enough that a request at exactly the capping time was refused.
+    double _timeWatchAdsLastest = 0.0;
+    double _timeChecker = 0.0;
+
+    // How close to the capping time a request counts as on it: the frame times themselves are
+    // floats, so their exact sum may fall a few microseconds short. Far below any frame.
+    static constexpr double kCappingEdge = 1e-4;
+    // Whether `capping` seconds have passed since the last full-screen ad (the edge admits).
+    bool CappingElapsed(std::int64_t capping) const {
+        return _timeWatchAdsLastest >= static_cast<double>(capping) - kCappingEdge;
+    }
 
     void Awake() override;
     void Update() override;

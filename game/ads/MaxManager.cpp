@@ -108,7 +108,7 @@ void MaxManager::InitializeInterstitialAds() {
     n.hidden = [self](const std::string&, const sdk::AdInfo&) {
         if (!self) return;
         AdsManager::ins->UnlockControl();
-        AdsManager::ins->_timeWatchAdsLastest = 0.0f;
+        AdsManager::ins->_timeWatchAdsLastest = 0.0;
         self->LoadInterstitial();
         if (self->OnInter_Finish) self->OnInter_Finish();
         Log::Info("Interstitial dismissed");
@@ -179,7 +179,7 @@ void MaxManager::InitializeRewardedAds() {
             self->recieveReward = false;
             target = &self->OnRewardAds_Complete;
         }
-        AdsManager::ins->_timeWatchAdsLastest = 0.0f;
+        AdsManager::ins->_timeWatchAdsLastest = 0.0;
         // Cleared before the call, so a callback that requests a new ad keeps its own.
         if (Callback run = std::exchange(*target, nullptr)) run();
         Log::Info("Rewarded ad dismissed");
@@ -247,8 +247,7 @@ void MaxManager::ShowInterstitial(const std::string& /*placement*/, Callback OnF
             if (OnFinish) OnFinish();
             return;
         }
-        const float sinceLast = AdsManager::ins->_timeWatchAdsLastest;
-        if (sinceLast < static_cast<float>(AdsSDK::ins->timeAdsCapping)) {
+        if (!AdsManager::ins->CappingElapsed(AdsSDK::ins->timeAdsCapping)) {
             if (OnFinish) OnFinish();
             return;
         }
@@ -256,7 +255,7 @@ void MaxManager::ShowInterstitial(const std::string& /*placement*/, Callback OnF
         FirebaseManager::ads_inter_click();
         if (Net()->Interstitial().IsReady(InterstitialId())) {
             AdsManager::ins->BlockControl();
-            AdsManager::ins->_timeWatchAdsLastest = 0.0f;
+            AdsManager::ins->_timeWatchAdsLastest = 0.0;
             Net()->Interstitial().Show(InterstitialId());
             showingVideoAds = true;
             return;

@@ -13,6 +13,8 @@ public:
     // Runs `task` once, `delay` seconds of scaled time from now, as a routine of `behaviour`.
     // Each call makes its own delay object.
     static void Schedule(engine::Component& behaviour, float delay, Task task);
+    // The same in unscaled time: it runs while the game is paused (time scale 0).
+    static void ScheduleUnscaled(engine::Component& behaviour, float delay, Task task);
 };
 
 }  // namespace starlap

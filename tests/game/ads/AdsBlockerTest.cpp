@@ -29,6 +29,29 @@ TEST_F(BlockerTest, BlockControlHoldsTheBlockerForTwoSecondsAndASecondCallRestar
     EXPECT_FALSE(rig.blockerUp()) << "the first timer hides it";
 }
 
+// A show brought up while the game is paused (the pause menu sets time scale 0) whose notices
+// never come: the blocker still comes down on time, and the app-open attempt is still dropped.
+TEST_F(BlockerTest, TheBlockerTimersRunInUnscaledTimeSoAPausedGameIsNotLockedOut) {
+    engine::Time::SetTimeScale(0.0f);
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        double holds;
+    };
+    const Case cases[] = {{"interstitial", [&] { rig.ads().BlockControl(); }, 2.0},
+                          {"appOpen", [&] { rig.aoa().ShowAOA(); }, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.block();
+        rig.StepFor(c.holds - adstest::kStep);
+        EXPECT_TRUE(rig.blockerUp());
+        rig.Step();
+        EXPECT_FALSE(rig.blockerUp());
+    }
+    EXPECT_TRUE(rig.aoa().dropAOA);
+    engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(BlockerTest, BlockControlAOAHoldsTheBlockerForItsTimeThenDropsThePendingAppOpenAd) {
     rig.aoa().ShowAOA();  // no ad loaded: the display routine waits
     ASSERT_TRUE(rig.aoa().i_ShowAOA);

@@ -83,6 +83,25 @@ TEST_F(FacadeTest, AnInterstitialClosedAtTIsCappedUntilExactlyTPlus20) {
     }
 }
 
+// The clock sums real frame lengths, which are floats: at 60 fps a float sum reached only
+// 19.99987 s after exactly 20 s of frames, so the request at the edge was refused. At any frame
+// rate the request after exactly the capping time is admitted and the one a frame earlier not.
+TEST_F(FacadeTest, TheCappingEdgeIsExactAtAnyFrameRate) {
+    for (int fps : {30, 50, 60, 75, 120, 144, 165, 240}) {
+        SCOPED_TRACE(fps);
+        const float dt = 1.0f / static_cast<float>(fps);
+        const int frames = static_cast<int>(rig.sdk().timeAdsCapping) * fps;
+        rig.ads()._timeWatchAdsLastest = 0.0;
+        rig.h.rt.RunFrames(frames - 1, dt);
+        Calls early, onTime;
+        EXPECT_FALSE(RequestInterstitial(early)) << "one frame short";
+        rig.h.rt.RunFrames(1, dt);
+        ASSERT_TRUE(RequestInterstitial(onTime));
+        ASSERT_TRUE(rig.RaiseInter(MediationNotice::Hidden));
+        ASSERT_TRUE(rig.RaiseInter(MediationNotice::Loaded));
+    }
+}
+
 TEST_F(FacadeTest, ARewardedAdClosedResetsTheCappingClockAndTheClockStandsStillWhilePaused) {
     rig.PastCapping();
     Calls reward;
