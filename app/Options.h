@@ -28,6 +28,9 @@ struct Options {
     std::string adsProfile;                 // empty: the configured default
     std::vector<std::string> adsOverrides;  // key=value
     std::optional<bool> developmentBuild;
+    std::optional<int> level;  // start straight in this zero-based level
+    std::optional<int> car;    // with --level: drive this car (0..4) for this run only
+    bool bot = false;          // with --level: the bot drives
 };
 
 }  // namespace app

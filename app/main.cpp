@@ -3,6 +3,7 @@
 #include "app/EventsCommand.h"
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelRun.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowedDriver.h"
@@ -28,6 +29,7 @@ struct Cli {
     bool intKind = false, floatKind = false, textKind = false;
     std::string sizeText;
     std::string devBuild;
+    int level = -1, car = -1;
 };
 
 void AddRunOptions(CLI::App& cli, Cli& c) {
@@ -51,6 +53,9 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_option("--ads", o.adsOverrides, "Ad network profile override, key=value (repeatable)");
     cli.add_option("--drive", o.driveFile, "Read driver commands from standard input, or from FILE")
         ->expected(0, 1);
+    cli.add_option("--level", c.level, "Start straight in this level (0 is the first)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, 4));
+    cli.add_flag("--bot", o.bot, "With --level: the bot drives; headless, one JSON line per run, exit 0 on a finish");
     cli.add_option("--development-build", c.devBuild, "Treat the binary as a development build: on or off")
         ->check(CLI::IsMember({"on", "off"}));
 }
@@ -125,9 +130,11 @@ int RunGame(const app::Options& options) {
     // The runtime outlives the services: their worker threads hand work to its main loop.
     engine::Runtime rt;
     app::GameStart game(options);
+    app::LevelRun levelRun(rt, options);
     if (options.headless) {
         auto start = [&] { game.Start(rt, true); };
-        return options.drive ? RunDriven(rt, options, start) : app::RunHeadless(rt, options, start);
+        const int code = options.drive ? RunDriven(rt, options, start) : app::RunHeadless(rt, options, start);
+        return levelRun.ExitCode(code);
     }
     // The window brings its own sound device.
     auto start = [&] { game.Start(rt, false); };
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
         if (!ApplySize(c)) return 2;
         c.options.drive = cli.count("--drive") > 0;
         if (!c.devBuild.empty()) c.options.developmentBuild = (c.devBuild == "on");
+        if (!app::ApplyLevelOptions(c.options, cli.count("--level") > 0, c.level, cli.count("--car") > 0, c.car)) return 2;
         return RunGame(c.options);
     } catch (const std::exception& e) {
         std::cerr << "starlap: " << e.what() << '\n';

@@ -12,6 +12,7 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/Timer.h"
 #include "game/core/uiFade.h"
+#include "game/gameplay/GameplayLaunch.h"
 
 namespace starlap {
 
@@ -31,14 +32,20 @@ engine::Routine GameManager::Boot() {
     co_await engine::WaitUntil{managersReady};
     engine::Log::Info("boot: loading screen and sound manager ready; loading the player record");
     DataManager::ins->LoadData();
+    // Started for one level (--level): no launch ad, and the level instead of "Home".
+    const bool direct = GameplayLaunch::level.has_value();
+    if (direct) {
+        AdsSDK::ins->_cancelOpenAppAOA = true;
+        DataManager::ins->playerData->level = *GameplayLaunch::level;
+    }
 
     auto barFull = [] { return !LoadingScreen::ins || LoadingScreen::ins->isLoadingDone; };
     co_await engine::WaitUntil{barFull};
     engine::Log::Info("boot: loading bar full; fading to {}", Constant::SCENE_HOME);
 
-    auto toHome = [] {
+    auto toHome = [direct] {
         AdsManager::ins->HideMrec();
-        engine::Runtime::Current().LoadScene(Constant::SCENE_HOME);
+        engine::Runtime::Current().LoadScene(direct ? Constant::SCENE_GAMEPLAY : Constant::SCENE_HOME);
         if (LoadingScreen::ins) LoadingScreen::ins->gameObject().SetActive(false);
     };
     uiFade::ins->FadeInOut(toHome, 0.75f);

@@ -8,6 +8,7 @@
 #include "game/core/Constant.h"
 #include "game/core/LoadingScene.h"
 #include "game/core/SceneStage.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/ui/ScreenTemplates.h"
 
 namespace starlap {
@@ -48,18 +49,12 @@ void BuildHome() {
     for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
 }
 
-// The track a level is laid on.
-void BuildGamePlay() {
-    BuildStage({0.0f, 6.0f, 12.0f}, {0.0f, 0.0f, -10.0f}, {0.45f, 0.7f, 0.42f, 1.0f});
-    Block("Road", {8.0f, 0.1f, 120.0f}, {0.0f, 0.05f, -50.0f}, {0.25f, 0.27f, 0.32f, 1.0f});
-}
-
 }  // namespace
 
 void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene(Constant::SCENE_LOADING, BuildLoadingScene);
     rt.RegisterScene(Constant::SCENE_HOME, BuildHome);
-    rt.RegisterScene(Constant::SCENE_GAMEPLAY, BuildGamePlay);
+    rt.RegisterScene(Constant::SCENE_GAMEPLAY, BuildGamePlayScene);
     RegisterScreenTemplates(rt);
 }
 

@@ -1,0 +1,139 @@
+#include "game/core/DataReader.h"
+
+#include "engine/platform/Paths.h"
+
+#include <cmath>
+
+namespace starlap {
+
+namespace {
+
+const engine::Json& Empty() {
+    static const engine::Json empty = engine::Json::object();
+    return empty;
+}
+
+std::string Shown(const engine::Json& v) {
+    std::string text = engine::json::Dump(v);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+bool Finite(const engine::Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+DataReader::DataReader(std::shared_ptr<State> state, const engine::Json* node, std::string path)
+    : state_(std::move(state)), node_(node), path_(std::move(path)) {}
+
+DataReader DataReader::FromText(const std::string& file, std::string_view text) {
+    auto state = std::make_shared<State>();
+    state->file = file;
+    try {
+        state->root = engine::Json::parse(text.begin(), text.end());
+    } catch (const engine::Json::parse_error& e) {
+        // The parser's own message carries the byte offset; keep it, it points at the mistake.
+        state->problems.push_back(file + ": not valid JSON: " + e.what());
+        state->root = engine::Json::object();
+    }
+    if (state->problems.empty() && !state->root.is_object()) {
+        state->problems.push_back(file + ": expected a JSON object at the top, found " + Shown(state->root));
+    }
+    const engine::Json* root = &state->root;
+    return DataReader(state, root, "");
+}
+
+DataReader DataReader::Open(const std::string& assetPath) {
+    std::string text;
+    try {
+        text = engine::Paths::ReadAsset(assetPath);
+    } catch (const std::exception& e) {
+        auto state = std::make_shared<State>();
+        state->file = assetPath;
+        state->root = engine::Json::object();
+        state->problems.push_back(assetPath + ": cannot be read (" + e.what() + ")");
+        const engine::Json* root = &state->root;
+        return DataReader(state, root, "");
+    }
+    return FromText(assetPath, text);
+}
+
+bool DataReader::Has(const char* key) const { return node_->is_object() && engine::json::Member(*node_, key); }
+
+std::string DataReader::Where(std::string_view key) const {
+    std::string where = state_->file + ": " + path_;
+    if (!key.empty()) {
+        if (!path_.empty()) where += ".";
+        where += key;
+    }
+    return where;
+}
+
+void DataReader::Fail(std::string_view key, std::string_view why) { state_->problems.push_back(Where(key) + ": " + std::string(why)); }
+
+void DataReader::Wrong(const char* key, std::string_view expected, const engine::Json& found) {
+    Fail(key, "expected " + std::string(expected) + ", found " + Shown(found));
+}
+
+DataReader DataReader::Child(const char* key) const {
+    const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    std::string path = path_.empty() ? key : path_ + "." + key;
+    if (v && !v->is_object()) {
+        const_cast<DataReader*>(this)->Wrong(key, "an object", *v);
+        v = nullptr;
+    }
+    return DataReader(state_, v ? v : &Empty(), path);
+}
+
+std::vector<DataReader> DataReader::Items(const char* key, bool required) const {
+    std::vector<DataReader> items;
+    const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    auto* self = const_cast<DataReader*>(this);
+    if (!v) {
+        if (required) self->Fail(key, "missing; expected a list");
+        return items;
+    }
+    if (!v->is_array()) {
+        self->Wrong(key, "a list", *v);
+        return items;
+    }
+    const std::string base = path_.empty() ? key : path_ + "." + key;
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        items.push_back(DataReader(state_, &(*v)[i], base + "[" + std::to_string(i) + "]"));
+    }
+    return items;
+}
+
+bool ReadValue(const engine::Json& v, bool& out) {
+    if (!v.is_boolean()) return false;
+    out = v.get<bool>();
+    return true;
+}
+
+bool ReadValue(const engine::Json& v, int& out) { return engine::json::ReadIntegral(v, out); }
+
+bool ReadValue(const engine::Json& v, float& out) { return Finite(v, out); }
+
+bool ReadValue(const engine::Json& v, std::string& out) {
+    if (!v.is_string()) return false;
+    out = v.get<std::string>();
+    return true;
+}
+
+bool ReadValue(const engine::Json& v, glm::vec2& out) {
+    if (!v.is_array() || v.size() != 2) return false;
+    return Finite(v[0], out.x) && Finite(v[1], out.y);
+}
+
+bool ReadValue(const engine::Json& v, glm::vec3& out) {
+    if (!v.is_array() || v.size() != 3) return false;
+    return Finite(v[0], out.x) && Finite(v[1], out.y) && Finite(v[2], out.z);
+}
+
+}  // namespace starlap

@@ -1,0 +1,104 @@
+#include "game/gameplay/CameraFollow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace starlap {
+
+namespace {
+
+glm::quat LookRotation(const glm::vec3& direction) {
+    const glm::vec3 dir = glm::normalize(direction);
+    // The engine's forward is -Z: a rotation whose -Z axis points along `dir`, up as close to +Y.
+    return glm::quatLookAtRH(dir, glm::vec3(0, 1, 0));
+}
+
+// The first active object tagged `tag` in the scene, parents before children.
+engine::GameObject* FindActiveWithTag(engine::Transform& t, std::string_view tag) {
+    if (!t.gameObject().activeInHierarchy()) return nullptr;
+    if (t.gameObject().CompareTag(tag)) return &t.gameObject();
+    for (int i = 0; i < t.childCount(); ++i) {
+        if (auto* found = FindActiveWithTag(*t.GetChild(i), tag)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// --- CameraFollow -----------------------------------------------------------------------------
+
+glm::vec3 CameraFollow::FollowPoint() const {
+    const auto& car = *transToFollow;
+    return car.position() + car.forward() * offset.z + car.right() * offset.x + car.up() * offset.y;
+}
+
+void CameraFollow::Snap() {
+    if (!transToFollow) return;
+    transform().SetPosition(FollowPoint());
+    const glm::vec3 dir = transToFollow->position() - transform().position() + glm::vec3(0, kLookAbove, 0);
+    if (glm::length(dir) > 1e-4f) transform().SetRotation(LookRotation(dir));
+}
+
+void CameraFollow::Step(float dt) {
+    if (!transToFollow) return;
+    auto& t = transform();
+    const glm::vec3 dir = transToFollow->position() - t.position() + glm::vec3(0, kLookAbove, 0);
+    if (glm::length(dir) > 1e-4f) {
+        const float w = std::clamp(lookSpeed * dt, 0.0f, 1.0f);
+        // A normalised linear blend of the two rotations, taking the short way round.
+        glm::quat from = t.rotation();
+        glm::quat to = LookRotation(dir);
+        if (glm::dot(from, to) < 0.0f) to = -to;
+        t.SetRotation(glm::normalize(from * (1.0f - w) + to * w));
+    }
+    const float k = std::clamp(followSpeed * dt, 0.0f, 1.0f);
+    t.SetPosition(t.position() + (FollowPoint() - t.position()) * k);
+}
+
+void CameraFollow::LateUpdate() { Step(engine::Time::deltaTime()); }
+
+// --- cameraController -------------------------------------------------------------------------
+
+void cameraController::Start() {
+    cameraPos = {{2.0f, 0.0f}, {7.5f, 1.0f}, {8.4f, 1.6f}};
+    camera_ = GetComponent<engine::Camera>();
+    FindTarget();
+    if (camera_) camera_->fieldOfView = fieldOfView;
+}
+
+void cameraController::FindTarget() {
+    for (engine::GameObject* root : engine::Runtime::Current().RootObjects()) {
+        if (auto* found = FindActiveWithTag(root->transform(), "Player")) {
+            atachedVehicle_ = found;
+            break;
+        }
+    }
+    if (atachedVehicle_) target_ = atachedVehicle_->transform().Find("focus");
+}
+
+void cameraController::Step() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Tab)) {
+        locationIndicator_ = (locationIndicator_ >= 2 || locationIndicator_ < 0) ? 0 : locationIndicator_ + 1;
+    }
+    // The car may be switched on after this camera started (same first frame).
+    if (!target_) FindTarget();
+    if (!target_) return;
+    const glm::vec2 p = cameraPos[static_cast<std::size_t>(locationIndicator_)];
+    const auto& t = *target_;
+    newPos_ = t.position() - t.forward() * p.x + t.up() * p.y;
+    transform().SetPosition(newPos_ * (1.0f - smoothTime_) + transform().position() * smoothTime_);
+    const glm::vec3 dir = t.position() - transform().position();
+    if (glm::length(dir) > 1e-4f) transform().SetRotation(LookRotation(dir));
+    smoothTime_ = std::max(bias_, smoothTimemin_);
+}
+
+void cameraController::LateUpdate() { Step(); }
+
+}  // namespace starlap

@@ -1,0 +1,123 @@
+#include "game/gameplay/GamePlayScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/DataReader.h"
+#include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/CarBot.h"
+#include "game/gameplay/CarCatalog.h"
+#include "game/gameplay/CarController.h"
+#include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/IngameManager.h"
+#include "game/gameplay/RunWatch.h"
+
+namespace starlap {
+
+namespace {
+
+constexpr const char* kSceneFile = "config/gameplay.json";
+
+struct CameraSetup {
+    std::string use = "chase";
+    float lookSpeed = 6.0f, followSpeed = 5.0f;
+    glm::vec3 followOffset{0.0f, 2.6f, -6.5f};
+    float fieldOfView = 68.0f;
+    glm::vec3 virtualOffset{0.0f, 2.8f, 7.0f}, virtualLookAt{0.0f, 1.0f, -2.0f};
+};
+
+// A broken file keeps the defaults above for what it got wrong, and says what.
+CameraSetup ReadCameraSetup() {
+    CameraSetup c;
+    DataReader r = DataReader::Open(kSceneFile);
+    if (r.Optional("camera", c.use, "chase, follow or virtual") && c.use != "chase" && c.use != "follow" && c.use != "virtual") {
+        r.Fail("camera", "expected chase, follow or virtual, found \"" + c.use + "\"");
+        c.use = "chase";
+    }
+    DataReader f = r.Child("follow");
+    f.Optional("lookSpeed", c.lookSpeed, "a rate per second");
+    f.Optional("followSpeed", c.followSpeed, "a rate per second");
+    f.Optional("offset", c.followOffset, "[right, up, forward] in the car's frame");
+    r.Child("chase").Optional("fieldOfView", c.fieldOfView, "degrees");
+    DataReader v = r.Child("virtual");
+    v.Optional("offset", c.virtualOffset, "[x, y, z] behind the car");
+    v.Optional("lookAtOffset", c.virtualLookAt, "[x, y, z]");
+    for (const auto& p : r.problems()) engine::Log::Warning("gameplay: {}", p);
+    return c;
+}
+
+engine::ParticleSystem& Explosion(engine::GameObject& holder) {
+    auto& ps = holder.AddComponent<engine::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.loop = false;
+    ps.duration = 1.2f;
+    ps.rateOverTime = 0.0f;
+    ps.bursts = {{0.0f, 160, 1, 0.1f}};
+    ps.shape = engine::ParticleSystem::Shape::Sphere;
+    ps.shapeRadius = 0.8f;
+    ps.startSpeed = {3.0f, 9.0f};
+    ps.startLifetime = {0.6f, 1.3f};
+    ps.startSize = {0.8f, 1.6f};
+    ps.startColor = {1.0f, 0.55f, 0.1f, 1.0f};
+    ps.startColorAlt = {0.95f, 0.2f, 0.05f, 1.0f};
+    ps.blend = engine::BlendMode::Transparent;
+    ps.gravityModifier = -0.2f;
+    ps.drag = 1.5f;
+    ps.sizeOverLifetime = {0.8f, 2.2f};
+    ps.colorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {0.5f, {0.6f, 0.45f, 0.4f, 0.8f}}, {1.0f, {0.25f, 0.25f, 0.25f, 0.0f}}};
+    return ps;
+}
+
+}  // namespace
+
+void BuildGamePlayScene() {
+    const CameraSetup setup = ReadCameraSetup();
+
+    auto* sun = engine::GameObject::Create("Directional Light");
+    sun->transform().SetEulerAngles({-55.0f, 30.0f, 0.0f});
+    auto& light = sun->AddComponent<engine::Light>();
+    light.intensity = 1.05f;
+    light.shadowStrength = 0.55f;
+
+    auto* cam = engine::GameObject::Create("Main Camera", nullptr, false);
+    cam->tag = "MainCamera";
+    auto& camera = cam->AddComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.farClipPlane = 600.0f;
+    auto& follow = cam->AddComponent<CameraFollow>();
+    follow.lookSpeed = setup.lookSpeed;
+    follow.followSpeed = setup.followSpeed;
+    follow.offset = setup.followOffset;
+    follow.SetEnabled(setup.use == "follow");
+    auto& chase = cam->AddComponent<cameraController>();
+    chase.fieldOfView = setup.fieldOfView;
+    chase.SetEnabled(setup.use == "chase");
+    auto& vcam = cam->AddComponent<engine::FollowCamera>();
+    vcam.offset = setup.virtualOffset;
+    vcam.lookAtOffset = setup.virtualLookAt;
+    vcam.SetEnabled(setup.use == "virtual");
+
+    auto* cars = engine::GameObject::Create("Cars");
+    auto* managerObject = engine::GameObject::Create("IngameManager", nullptr, false);
+    auto& gm = managerObject->AddComponent<IngameManager>();
+    gm.mainCamera = &camera;
+    gm.cameraFollow = &follow;
+    gm.virtualFollowCamera = &vcam;
+    for (int i = 0; i < CarCatalog::kCarCount; ++i) {
+        engine::GameObject* car = BuildCarModel(i, &cars->transform(), true);
+        gm.carControllers.emplace_back(car ? car->GetComponent<CarController>() : nullptr);
+    }
+    auto* explosion = engine::GameObject::Create("obj_explosion");
+    gm.obj_explosion = explosion;
+    gm.fx_explosion = &Explosion(*explosion);
+
+    if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
+    if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
+    managerObject->SetActive(true);
+    cam->SetActive(true);
+}
+
+}  // namespace starlap

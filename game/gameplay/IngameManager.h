@@ -1,0 +1,102 @@
+// The manager of one play of one level in "GamePlay": opens the HUD, creates the chosen level,
+// activates the chosen car and points the cameras at it, shows the control layout of the
+// player's scheme, counts the run clock and the coins, and turns pedal presses into throttle.
+// The scene is loaded afresh for every play, so every field starts fresh.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class FollowCamera;
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
+
+namespace starlap {
+
+class CameraFollow;
+class CanvasGameplay;  // the HUD screen
+class CarController;
+class Level;
+
+// Throttle the pedals give, and how their pictures answer a press.
+struct PedalTuning {
+    static constexpr float kForward = 1.1f;
+    static constexpr float kReverse = -1.1f;
+    static constexpr float kPressedScale = 0.9f;
+    static constexpr float kScaleSeconds = 0.2f;
+};
+
+// How a picked coin flies into the HUD's coin icon.
+struct CoinFlight {
+    static constexpr float kDepth = 15.0f;           // units in front of the camera
+    static constexpr float kSeconds = 0.5f;          // flight, and the wait before the label changes
+};
+
+class IngameManager : public engine::Component {
+public:
+    engine::Ref<engine::Camera> mainCamera;
+    static inline engine::Ref<IngameManager> ins;
+    engine::Ref<CameraFollow> cameraFollow;
+    std::vector<engine::Ref<CarController>> carControllers;  // one per car type 0..4
+    engine::Ref<CarController> currentCar;
+    bool finish = false;
+    engine::Ref<engine::FollowCamera> virtualFollowCamera;
+    engine::Ref<CanvasGameplay> canvasGameplay;
+    engine::Ref<engine::GameObject> obj_explosion;
+    float timeRun = 0.0f;
+    bool countTimePlay = false;
+    engine::Ref<engine::ParticleSystem> fx_explosion;
+    int coinCount = 0;
+    engine::Ref<Level> currentLevel;
+    engine::Ref<engine::GameObject> obj_uiControll;
+    std::vector<engine::Ref<engine::GameObject>> controll_options;  // layouts by scheme 0..3
+    std::vector<engine::Ref<engine::Transform>> controls_up;
+    std::vector<engine::Ref<engine::Transform>> controls_down;
+    std::vector<engine::Ref<engine::Transform>> controls_phanh;
+    std::vector<engine::Ref<engine::Transform>> controls_left;
+    std::vector<engine::Ref<engine::Transform>> controls_right;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void EarnACoin(engine::GameObject& obj_coin);
+    void UpdateSteerControl();
+
+    void StartDragCarAccelerator_up();
+    void EndDragCarAccelerator_up();
+    void StartDragCarAccelerator_down();
+    void EndDragCarAccelerator_down();
+    void StartDragCarAccelerator_left();
+    void EndDragCarAccelerator_left();
+    void StartDragCarAccelerator_right();
+    void EndDragCarAccelerator_right();
+
+    // "MM:SS.mmm": whole minutes (at least two digits), then seconds with three decimals.
+    static std::string RunTimeText(float seconds);
+    // The resource path of a zero-based level: "level/level" + (level + 2).
+    static std::string LevelPath(int level);
+    // The car this play drives: the command line's --car if given, else the record's idSkin.
+    static int ChosenCar();
+
+    int currentOptionControl() const { return currentOptionControl_; }
+
+private:
+    engine::Routine CountCoin();
+    void ScalePicture(const std::vector<engine::Ref<engine::Transform>>& buttons, float to);
+    bool CreateLevel();
+    void SetCoinLabel(const std::string& text);
+    void SetTimeLabel(const std::string& text);
+
+    int currentOptionControl_ = 0;
+};
+
+}  // namespace starlap

@@ -1,0 +1,31 @@
+// The root component of a level instance: how many coins it holds, and the route the bot drives
+// (centre-line points with the speed to hold there).
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace starlap {
+
+struct RoutePoint {
+    glm::vec3 position{0.0f};
+    float speed = 10.0f;  // m/s the bot aims for when passing here
+};
+
+class Level : public engine::Component {
+public:
+    int cointAmount = 0;
+
+    std::string title;               // for logs and tools
+    std::vector<RoutePoint> route;   // from the start of the track to beyond the finish
+    glm::vec3 startPosition{0.0f};   // where the car waits, on the road
+    float startHeading = 0.0f;       // degrees, 0 faces -z
+    float trackLength = 0.0f;        // m
+    float finishAt = 0.0f;           // m along the track
+};
+
+}  // namespace starlap

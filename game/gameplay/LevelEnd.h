@@ -1,0 +1,18 @@
+// The finish line's fireworks: `objFxFirework` stays inactive until the car crosses the line,
+// then it is shown and stays until the scene is reloaded.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/core/SingletonComponent.h"
+
+namespace starlap {
+
+class LevelEnd : public SingletonComponent<LevelEnd> {
+public:
+    engine::Ref<engine::GameObject> objFxFirework;
+
+    void ShowFirework();
+};
+
+}  // namespace starlap

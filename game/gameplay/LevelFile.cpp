@@ -1,0 +1,226 @@
+#include "game/gameplay/LevelFile.h"
+
+#include "engine/core/Log.h"
+#include "game/core/DataReader.h"
+#include "game/gameplay/TrackPath.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace starlap {
+
+namespace {
+
+struct Named {
+    const char* name;
+    int value;
+};
+
+constexpr Named kPieces[] = {
+    {"straight", static_cast<int>(PieceKind::Straight)}, {"curve", static_cast<int>(PieceKind::Curve)},
+    {"ramp", static_cast<int>(PieceKind::Ramp)},         {"gap", static_cast<int>(PieceKind::Gap)},
+    {"bridge", static_cast<int>(PieceKind::Bridge)},     {"plank", static_cast<int>(PieceKind::Plank)},
+};
+constexpr Named kRails[] = {
+    {"both", static_cast<int>(Rails::Both)}, {"left", static_cast<int>(Rails::Left)},
+    {"right", static_cast<int>(Rails::Right)}, {"none", static_cast<int>(Rails::None)},
+};
+constexpr Named kHazards[] = {{"spikes", static_cast<int>(HazardKind::Spikes)}, {"water", static_cast<int>(HazardKind::Water)}};
+constexpr Named kProps[] = {
+    {"tree", static_cast<int>(PropKind::Tree)},     {"rock", static_cast<int>(PropKind::Rock)},
+    {"cone", static_cast<int>(PropKind::Cone)},     {"flag", static_cast<int>(PropKind::Flag)},
+    {"island", static_cast<int>(PropKind::Island)}, {"arch", static_cast<int>(PropKind::Arch)},
+    {"buoy", static_cast<int>(PropKind::Buoy)},
+};
+
+template <std::size_t N>
+std::string Choices(const Named (&names)[N]) {
+    std::string s;
+    for (std::size_t i = 0; i < N; ++i) s += (i ? (i + 1 == N ? " or " : ", ") : "") + std::string(names[i].name);
+    return s;
+}
+
+// The one kind key an entry carries ({"curve": 90, ...}); its number is the entry's main value.
+template <std::size_t N>
+bool KindKey(DataReader& r, const Named (&names)[N], const char* what, int& kind, float& value) {
+    int found = 0;
+    for (const Named& n : names) {
+        if (!r.Has(n.name)) continue;
+        ++found;
+        kind = n.value;
+        r.Require(n.name, value, "a number");
+    }
+    if (found == 1) return true;
+    r.Fail("", std::string(found ? "has more than one kind" : "has no kind") + "; expected one key of " + Choices(names) +
+                   " (the " + what + ")");
+    return false;
+}
+
+void NonNegative(DataReader& r, const char* key, float& out, const char* expected) {
+    if (r.Optional(key, out, expected) && out < 0.0f) r.Fail(key, std::string("expected ") + expected);
+}
+
+TrackPiece ReadPiece(DataReader& r) {
+    TrackPiece p;
+    int kind = 0;
+    float value = 0.0f;
+    if (!KindKey(r, kPieces, "piece", kind, value)) return p;
+    p.kind = static_cast<PieceKind>(kind);
+    const char* key = kPieces[kind].name;
+    if (p.kind == PieceKind::Curve) {
+        p.angle = value;
+        if (value == 0.0f || std::abs(value) > 270.0f) r.Fail(key, "expected degrees, not 0, at most 270 either way");
+        if (r.Require("radius", p.radius, "metres of the centre line") && p.radius <= 0.0f) r.Fail("radius", "expected metres above 0");
+    } else {
+        p.length = value;
+        if (!(value > 0.0f)) r.Fail(key, "expected metres above 0");
+    }
+    r.Optional("rise", p.rise, "metres gained over the piece");
+    float drop = 0.0f;
+    if (p.kind == PieceKind::Gap && r.Optional("drop", drop, "metres lost across the gap")) p.rise -= drop;
+    NonNegative(r, "width", p.width, "metres above 0");
+    p.rails = p.kind == PieceKind::Ramp || p.kind == PieceKind::Plank || p.kind == PieceKind::Gap ? Rails::None : Rails::Both;
+    std::string rails;
+    if (r.Optional("rails", rails, Choices(kRails))) {
+        bool known = false;
+        for (const Named& n : kRails) {
+            if (rails == n.name) {
+                p.rails = static_cast<Rails>(n.value);
+                known = true;
+            }
+        }
+        if (!known) r.Fail("rails", "expected " + Choices(kRails) + ", found \"" + rails + "\"");
+    }
+    DataReader bot = r.Child("bot");
+    NonNegative(bot, "speed", p.botSpeed, "m/s above 0");
+    bot.Optional("side", p.botSide, "metres right of the centre line");
+    return p;
+}
+
+Placement ReadPlacement(DataReader& r, float at) {
+    Placement w;
+    w.at = at;
+    r.Optional("side", w.side, "metres right of the centre line");
+    w.sideTo = w.side;
+    r.Optional("sideTo", w.sideTo, "metres right of the centre line");
+    r.Optional("up", w.up, "metres above the road");
+    if (r.Optional("count", w.count, "a whole number above 0") && w.count < 1) r.Fail("count", "expected a whole number above 0");
+    if (r.Optional("every", w.every, "metres above 0") && w.every <= 0.0f) r.Fail("every", "expected metres above 0");
+    return w;
+}
+
+Placement ReadCoins(DataReader& r) {
+    float at = 0.0f;
+    r.Require("at", at, "metres along the track");
+    return ReadPlacement(r, at);
+}
+
+Hazard ReadHazard(DataReader& r) {
+    Hazard h;
+    int kind = 0;
+    float at = 0.0f;
+    if (!KindKey(r, kHazards, "hazard, valued with where it begins along the track", kind, at)) return h;
+    h.kind = static_cast<HazardKind>(kind);
+    h.where = ReadPlacement(r, at);
+    if (r.Optional("length", h.length, "metres above 0") && h.length <= 0) r.Fail("length", "expected metres above 0");
+    if (r.Optional("width", h.width, "metres above 0") && h.width <= 0) r.Fail("width", "expected metres above 0");
+    return h;
+}
+
+Prop ReadProp(DataReader& r) {
+    Prop p;
+    int kind = 0;
+    float at = 0.0f;
+    if (!KindKey(r, kProps, "decoration, valued with where it stands along the track", kind, at)) return p;
+    p.kind = static_cast<PropKind>(kind);
+    p.where = ReadPlacement(r, at);
+    if (p.kind == PropKind::Island) p.size = 10.0f;
+    if (r.Optional("size", p.size, "a scale above 0") && p.size <= 0) r.Fail("size", "expected a scale above 0");
+    return p;
+}
+
+void ReadTheme(DataReader r, LevelTheme& t) {
+    r.Optional("skyTop", t.skyTop, "[r, g, b] from 0 to 1");
+    r.Optional("skyHorizon", t.skyHorizon, "[r, g, b] from 0 to 1");
+    r.Optional("sea", t.sea, "[r, g, b] from 0 to 1");
+    r.Optional("road", t.road, "[r, g, b] from 0 to 1");
+}
+
+// Rules between fields, once everything is read.
+void Check(DataReader& r, LevelFile& level) {
+    if (level.track.empty()) return;
+    if (level.track.front().kind == PieceKind::Gap) r.Fail("track[0]", "the track cannot begin with a gap");
+    if (level.track.back().kind == PieceKind::Gap) r.Fail("track", "the track cannot end with a gap");
+    for (std::size_t i = 0; i < level.track.size(); ++i) {
+        const TrackPiece& p = level.track[i];
+        const float width = p.width > 0 ? p.width : level.width;
+        if (p.kind == PieceKind::Curve && p.radius < width * 0.5f + 1.0f) {
+            r.Fail("track[" + std::to_string(i) + "].radius", "must be at least half the road's width plus 1 m (" +
+                                                                    std::to_string(width * 0.5f + 1.0f) + ")");
+        }
+    }
+    const TrackPath path(level);
+    const float length = path.length();
+    if (level.finishAt <= 0.0f) level.finishAt = length - 12.0f;
+    if (level.finishAt > length) r.Fail("finishAt", "lies beyond the track's end at " + std::to_string(length) + " m");
+    if (level.startAt >= level.finishAt) r.Fail("startAt", "must come before the finish line");
+    auto within = [&](const char* list, std::size_t i, const Placement& w) {
+        const float last = w.at + static_cast<float>(w.count - 1) * w.every;
+        if (w.at < 0.0f || last > length) {
+            r.Fail(std::string(list) + "[" + std::to_string(i) + "].at",
+                   "places something outside the track (0 to " + std::to_string(static_cast<int>(length)) + " m)");
+        }
+    };
+    for (std::size_t i = 0; i < level.coins.size(); ++i) within("coins", i, level.coins[i]);
+    for (std::size_t i = 0; i < level.hazards.size(); ++i) within("hazards", i, level.hazards[i].where);
+    for (std::size_t i = 0; i < level.props.size(); ++i) within("props", i, level.props[i].where);
+    if (level.cointAmount != level.CoinsPlaced()) {
+        r.Fail("cointAmount", "says " + std::to_string(level.cointAmount) + " but the coin rows place " +
+                                   std::to_string(level.CoinsPlaced()));
+    }
+}
+
+}  // namespace
+
+int LevelFile::CoinsPlaced() const {
+    int n = 0;
+    for (const auto& c : coins) n += c.count;
+    return n;
+}
+
+std::string LevelAssetFile(const std::string& resourcePath) {
+    constexpr std::string_view prefix = "level/";
+    std::string name = resourcePath.rfind(prefix, 0) == 0 ? resourcePath.substr(prefix.size()) : resourcePath;
+    return "levels/" + name + ".json";
+}
+
+LevelFile LevelFile::Parse(DataReader& r) {
+    LevelFile level;
+    r.Optional("title", level.title, "a title");
+    r.Optional("position", level.position, "[x, y, z] where the track begins");
+    r.Optional("heading", level.heading, "degrees");
+    if (r.Optional("width", level.width, "metres above 0") && level.width <= 0) r.Fail("width", "expected metres above 0");
+    r.Optional("startAt", level.startAt, "metres along the track");
+    r.Optional("finishAt", level.finishAt, "metres along the track");
+    r.Require("cointAmount", level.cointAmount, "the number of coins in the level");
+    if (r.Optional("seaBelow", level.seaBelow, "metres above 0") && level.seaBelow <= 0) r.Fail("seaBelow", "expected metres above 0");
+    ReadTheme(r.Child("theme"), level.theme);
+    for (DataReader& p : r.Items("track", true)) level.track.push_back(ReadPiece(p));
+    if (r.Has("track") && level.track.empty()) r.Fail("track", "needs at least one piece");
+    for (DataReader& c : r.Items("coins", false)) level.coins.push_back(ReadCoins(c));
+    for (DataReader& h : r.Items("hazards", false)) level.hazards.push_back(ReadHazard(h));
+    for (DataReader& p : r.Items("props", false)) level.props.push_back(ReadProp(p));
+    if (r.ok()) Check(r, level);
+    return level;
+}
+
+std::optional<LevelFile> LevelFile::Load(const std::string& assetPath) {
+    DataReader r = DataReader::Open(assetPath);
+    LevelFile level = Parse(r);
+    level.file = assetPath;
+    for (const auto& p : r.problems()) engine::Log::Error("level: {}", p);
+    if (!r.ok()) return std::nullopt;
+    return level;
+}
+
+}  // namespace starlap

@@ -1,0 +1,26 @@
+// The bot's route through a level: points along the track's centre line (shifted by the pieces'
+// bot hints), each with the speed to hold there: the piece's own hint, or what its bend allows,
+// lowered ahead of slower parts so there is room to slow down.
+#pragma once
+
+#include "game/gameplay/Level.h"
+
+#include <vector>
+
+namespace starlap {
+
+struct LevelFile;
+class TrackPath;
+
+struct RouteTuning {
+    static constexpr float kSpacing = 2.0f;        // m between route points
+    static constexpr float kSideAccel = 4.0f;      // m/s² through bends
+    static constexpr float kBrakeAccel = 3.0f;     // m/s² when slowing for what comes
+    static constexpr float kTopSpeed = 30.0f;      // m/s; the cars' own top speed caps it sooner
+    static constexpr float kPlankSpeed = 6.0f;
+    static constexpr float kRunOut = 30.0f;        // m of route beyond the track's end
+};
+
+std::vector<RoutePoint> BuildRoute(const LevelFile& level, const TrackPath& path);
+
+}  // namespace starlap
