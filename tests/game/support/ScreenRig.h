@@ -10,6 +10,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/uiFade.h"
 #include "game/ui/UIManager.h"
 #include "support/GameHarness.h"
 
@@ -27,8 +28,8 @@ public:
 
     explicit ScreenRig(HarnessOptions options = HarnessOptions::Scripted()) : h(std::move(options)) {
         h.Boot();
-        booted = h.RunUntil([this] { return scene() == "Home" && starlap::DataManager::ins->isLoaded; }, 15.0,
-                            "the boot to reach Home", kStep);
+        booted = h.RunUntil([this] { return scene() == "Home" && starlap::DataManager::ins->isLoaded && FadeClear(); }, 15.0,
+                            "the boot to reach Home with the fade gone", kStep);
     }
 
     ::testing::AssertionResult RunUntil(const std::function<bool()>& done, double timeout, const std::string& what) {
@@ -37,6 +38,12 @@ public:
     // Whole frames of kStep covering `seconds` of unscaled time.
     void Run(double seconds) { h.rt.RunFrames(static_cast<int>(std::ceil(seconds / kStep - 1e-9)), kStep); }
     void Frames(int n) { h.rt.RunFrames(n, kStep); }
+
+    // The fade overlay is transparent and lets presses through.
+    bool FadeClear() const {
+        auto* fade = starlap::uiFade::ins.Get();
+        return !fade || !fade->canvasGroup || !fade->canvasGroup->blocksRaycasts;
+    }
 
     starlap::PlayerData& player() { return *starlap::DataManager::ins->playerData; }
     const starlap::LevelData& levelData(int displayed) { return starlap::GameManager::ins->levelDatas.at(displayed); }
