@@ -1,5 +1,8 @@
 #include "game/ui/ScreenTemplates.h"
 
+#include "game/ui/CanvasFail.h"
+#include "game/ui/CanvasGameplay.h"
+#include "game/ui/CanvasVictory.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiBuild.h"
 
@@ -16,7 +19,10 @@ engine::GameObject* BuildBlockRaycast(engine::Transform* parent) {
 
 // The one list of screens.
 constexpr ScreenTemplate kScreens[] = {
+    {UIID::UICGamePlay, BuildGameplay},
     {UIID::UICBlockRaycast, BuildBlockRaycast},
+    {UIID::UICFail, BuildFail},
+    {UIID::UICVictory, BuildVictory},
 };
 
 }  // namespace

@@ -1,0 +1,59 @@
+// The HUD of a level (UICGamePlay): the level label, the run clock with the level's three-star
+// limit under it, the coin counter and its icon, a hint shown after a fail and on the very first
+// level, and the pause menu (continue, settings, replay, home), which stops game time.
+//
+// The in-game level manager opens it at the start of every level and writes the clock and the
+// coin counter; the car closes it when the level ends. The pause menu opens from its button, from
+// the back key (Escape) and when the window loses the focus or goes to the background while the
+// level is being driven.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UICanvas.h"
+
+namespace starlap {
+
+class CanvasGameplay : public UICanvas {
+public:
+    // Prefs key: 1 (or absent) shows the hint at the next level start; the hint's end writes 0.
+    static constexpr const char* kLastLose = "Last_Lose";
+    static constexpr float kHintSeconds = 5.0f;        // scaled time the hint stays before it shrinks
+    static constexpr float kHintShrinkSeconds = 0.5f;
+
+    engine::Ref<engine::Text> txt_level;
+    engine::Ref<engine::Text> txt_timePlay;
+    engine::Ref<engine::Text> txt_coinEarned;  // collected "/" total
+    engine::Ref<engine::Text> txt_starLimit;   // the level's three-star time, under the clock
+    engine::Ref<engine::GameObject> obj_GameMenu;
+    engine::Ref<engine::GameObject> obj_UIgame;
+    engine::Ref<engine::Transform> transCoinIcon;  // where picked coins fly to
+    engine::Ref<engine::GameObject> objTut;
+
+    void Open() override;
+    void BackKey() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    void Btn_openGameMenu();
+    void Btn_continue();
+    void Btn_openSetting();
+    void Btn_reloadLevel();
+    void Btn_goHome();
+
+    // The level is being driven (not ended) and the pause menu is not showing.
+    bool IsPlaying() const;
+    bool IsPaused() const { return obj_GameMenu && obj_GameMenu->activeSelf(); }
+
+private:
+    void ShowHint();
+    void EndHint(int shownAt);
+
+    int hintShows_ = 0;  // which showing of the hint a pending hint end belongs to
+    engine::Tween hintShrink_;
+};
+
+engine::GameObject* BuildGameplay(engine::Transform* parent);
+
+}  // namespace starlap

@@ -1,0 +1,64 @@
+// The on-screen driving controls of a level: four layouts (control schemes 0..3) under one
+// parent, `obj_uiControll`, each with an accelerator, a reverse pedal, a brake, steer-left and
+// steer-right, and a widget that feeds the input axis "Horizontal" (steer buttons, or a joystick
+// in layout 1). They differ where the thumbs go:
+//   0  steer buttons bottom-left, pedals bottom-right
+//   1  a joystick bottom-left, pedals bottom-right
+//   2  steering split to the two bottom corners, pedals between them
+//   3  pedals bottom-left, steer buttons bottom-right
+// The pedals call the level manager's press and release handlers. The keyboard reaches the same
+// handlers: W / Up hold the accelerator, S / Down the reverse pedal (A / D and the arrows already
+// feed "Horizontal" from the keyboard device). While the controls are hidden (pause, the level's
+// end) nothing is held: hiding them lets go of every pedal and of the steering.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/PointerHandler.h"
+
+#include <vector>
+
+namespace engine {
+class Transform;
+}
+
+namespace starlap {
+
+class IngameManager;
+
+inline constexpr int kControlLayoutCount = 4;
+
+// On obj_uiControll: turns held steer buttons into the axis, the joystick's lean into the steer
+// handlers (so its arrows answer), and the pedal keys into pedal presses.
+class ControlInput : public engine::Component {
+public:
+    static constexpr const char* kSteerSource = "steer_buttons";  // source name on "Horizontal"
+    static constexpr float kStickArrowLean = 0.3f;                // joystick lean that lights an arrow
+
+    engine::Ref<IngameManager> manager;
+    struct SteerPair {
+        engine::Ref<engine::PointerHandler> left, right;
+    };
+    std::vector<SteerPair> steerButtons;  // one pair per layout that has buttons
+    engine::Ref<engine::Joystick> joystick;
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void FeedSteerButtons();
+    void FollowStick();
+    void FollowKeys();
+
+    int stickSide_ = 0;  // -1 leaning left, 1 right, 0 neither
+    bool upKey_ = false;
+    bool downKey_ = false;
+};
+
+// Builds the four layouts under a new canvas `obj_uiControll` (child of `parent`, or a root of the
+// scene when null), fills the manager's control fields and binds the pedals to its handlers.
+// The layouts start hidden; the manager's UpdateSteerControl shows the player's.
+engine::GameObject& BuildControlLayouts(IngameManager& manager, engine::Transform* parent);
+
+}  // namespace starlap

@@ -1,0 +1,34 @@
+// What the screens of a level share: the level label, the level's record of star limits, the
+// star rating and the distance to the next star, the count of playable levels, and the way to
+// the settings screen.
+#pragma once
+
+#include "game/core/LevelData.h"
+
+#include <string>
+#include <string_view>
+
+namespace starlap {
+
+// Star rows by count: kStars[3] is "★★★".
+inline constexpr std::string_view kStars[] = {"", "★", "★★", "★★★"};
+
+// "关卡" followed by the displayed number, level + 1 (level 0 shows 关卡1).
+std::string LevelLabel(int level);
+// The record of zero-based `level` (entry level + 1 of the game manager's table); null when the
+// table has no such entry.
+const LevelData* LevelRecord(int level);
+// Levels that can be played: the table's entries after its placeholder.
+int LevelCount();
+
+// 3 at or under time3Star, 2 at or under time2Star, else 1: both limits count as made.
+int StarsFor(float seconds, const LevelData& limits);
+// How far a run was from the next star, "0.42 s from ★★★", rounded up to the hundredth so a
+// near miss never reads 0.00; empty for a three-star run.
+std::string ToNextStarText(float seconds, const LevelData& limits);
+
+// Opens the settings screen over the current one when the game has it; logs otherwise.
+// Returns whether it opened.
+bool OpenSettingsScreen();
+
+}  // namespace starlap
