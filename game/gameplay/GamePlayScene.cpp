@@ -14,6 +14,7 @@
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunWatch.h"
+#include "game/ui/ControlLayouts.h"
 
 namespace starlap {
 
@@ -114,6 +115,7 @@ void BuildGamePlayScene() {
     gm.obj_explosion = explosion;
     gm.fx_explosion = &Explosion(*explosion);
 
+    BuildControlLayouts(gm, nullptr);
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->SetActive(true);
