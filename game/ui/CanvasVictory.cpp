@@ -59,7 +59,7 @@ engine::Text& Stat(engine::Transform& row, const char* name, float x, const char
 engine::GameObject* BuildVictory(engine::Transform* parent) {
     auto [canvas, screen] = ui::MakeScreen<CanvasVictory>(UIID::UICVictory, parent, ui::Layer::Screen);
     ui::MakeImage("Dim", canvas.transform(), ui::Fill(), col::kDim);
-    auto& p = ui::MakeImage("Panel", canvas.transform(), ui::At({0.5f, 0.5f}, {1160, 960}), col::kPanel, "rounded").transform();
+    auto& p = ui::MakeImage("Panel", canvas.transform(), ui::At({0.5f, 0.5f}, {1120, 960}, {ui::kBesideMrec, 0}), col::kPanel, "rounded").transform();
 
     ui::MakeText("Title", p, ui::At({0.5f, 0.925f}, {1000, 110}), "FINISHED!", 96, col::kAccent);
     screen.txt_level = &ui::MakeText("txt_level", p, ui::At({0.5f, 0.85f}, {600, 60}), "", 48, col::kSoft);

@@ -36,6 +36,10 @@ enum class Layer : int {
     Ads = 2000,        // ads drawn on screen
 };
 
+// How far right of the centre a result panel sits so the medium-rectangle ad, shown at the
+// middle of the left edge, never covers it.
+inline constexpr float kBesideMrec = 330.0f;
+
 struct Place {
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
