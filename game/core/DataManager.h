@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/PrefsStore.h"
 #include "engine/core/Ref.h"
 #include "game/core/PlayerData.h"
 
@@ -16,7 +17,10 @@ class DataManager : public engine::Component {
 public:
     static inline engine::Ref<DataManager> ins;
     static constexpr const char* PLAYER_DATA = "PLAYER_DATA";
-    // Where an unreadable stored record is kept instead of being thrown away.
+    // A stored record that could not be read as it was (not JSON, values that had to be mended,
+    // a number where the text should be) is kept whole under this prefix plus the time it was
+    // found, "PLAYER_DATA_UNREADABLE.20261224-063117", before anything can overwrite it. An
+    // earlier kept copy is never replaced.
     static constexpr const char* PLAYER_DATA_UNREADABLE = "PLAYER_DATA_UNREADABLE";
 
     bool isLoaded = false;
@@ -30,6 +34,14 @@ public:
 
     void LoadData();
     void SaveData();
+
+    // The key the last kept copy went under; empty when none was needed.
+    const std::string& keptAs() const { return keptAs_; }
+
+private:
+    void LoadStored();
+    void Keep(const engine::PrefEntry& stored, const std::string& why);
+    std::string keptAs_;
 };
 
 }  // namespace starlap

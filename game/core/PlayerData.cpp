@@ -3,6 +3,8 @@
 #include "engine/core/JsonWriter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace starlap {
 
@@ -12,14 +14,103 @@ namespace json = engine::json;
 namespace {
 // A completed level whose best time was lost gets a slow time, so any real finish improves it.
 constexpr float kUnknownBestTime = 999.0f;
+constexpr std::size_t kShownValueChars = 40;
 
-void ReadColorStatus(const nlohmann::json& obj, std::vector<ColorStatus>& out) {
-    auto it = obj.find("carColorStatus");
-    if (it == obj.end() || !it->is_array()) return;
+using Problems = std::vector<std::string>;
+
+std::string Shown(const Json& v) {
+    std::string t = json::Dump(v);
+    if (t.size() > kShownValueChars) t = t.substr(0, kShownValueChars) + "...";
+    return t;
+}
+
+// Reads one value into `out`; a value that cannot be used leaves `out` alone and is noted.
+// Whole numbers beyond an int's range are clamped to it.
+bool ReadOne(const Json& v, int& out, const std::string& where, Problems& p) {
+    if (json::ReadValue(v, out)) return true;
+    double d = 0.0;
+    if (json::ReadValue(v, d) && d == std::floor(d)) {
+        out = d < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        p.push_back(where + " " + Shown(v) + " is beyond an int; clamped to " + std::to_string(out));
+        return true;
+    }
+    p.push_back(where + " holds " + Shown(v) + ", not a whole number");
+    return false;
+}
+bool ReadOne(const Json& v, float& out, const std::string& where, Problems& p) {
+    if (json::ReadValue(v, out)) return true;
+    p.push_back(where + " holds " + Shown(v) + ", not a usable number");
+    return false;
+}
+bool ReadOne(const Json& v, bool& out, const std::string& where, Problems& p) {
+    if (json::ReadValue(v, out)) return true;
+    p.push_back(where + " holds " + Shown(v) + ", not true/false");
+    return false;
+}
+bool ReadOne(const Json& v, std::string& out, const std::string& where, Problems& p) {
+    if (json::ReadValue(v, out)) return true;
+    p.push_back(where + " holds " + Shown(v) + ", not a text");
+    return false;
+}
+// A list keeps every readable entry; an unreadable one takes `fill`, so one bad entry never
+// costs the player the rest (carStatus [true,"x"] still owns car 0).
+template <class T>
+bool ReadOne(const Json& v, std::vector<T>& out, const std::string& where, Problems& p, const T& fill) {
+    if (!v.is_array()) {
+        p.push_back(where + " holds " + Shown(v) + ", not a list");
+        return false;
+    }
+    std::vector<T> list;
+    list.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        T x = fill;
+        ReadOne(v[i], x, where + "[" + std::to_string(i) + "]", p);
+        list.push_back(x);
+    }
+    out = std::move(list);
+    return true;
+}
+bool ReadOne(const Json& v, std::vector<bool>& out, const std::string& where, Problems& p, bool fill) {
+    if (!v.is_array()) {
+        p.push_back(where + " holds " + Shown(v) + ", not a list");
+        return false;
+    }
+    out.clear();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        bool b = fill;
+        ReadOne(v[i], b, where + "[" + std::to_string(i) + "]", p);
+        out.push_back(b);
+    }
+    return true;
+}
+
+template <class T>
+void Field(const Json& obj, const char* key, T& out, Problems& p) {
+    if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p);
+}
+template <class T, class F>
+void ListField(const Json& obj, const char* key, T& out, Problems& p, const F& fill) {
+    if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p, fill);
+}
+
+void ReadColorStatus(const Json& obj, std::vector<ColorStatus>& out, Problems& p) {
+    const Json* v = json::Member(obj, "carColorStatus");
+    if (!v) return;
+    if (!v->is_array()) {
+        p.push_back("carColorStatus holds " + Shown(*v) + ", not a list");
+        return;
+    }
     std::vector<ColorStatus> list;
-    for (const auto& entry : *it) {
+    list.reserve(v->size());
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string where = "carColorStatus[" + std::to_string(i) + "]";
         ColorStatus cs;
-        if (!json::Read(entry, "colors", cs.colors)) cs.colors.clear();
+        const Json* colors = json::Member((*v)[i], "colors");
+        if (!colors) {
+            p.push_back(where + " has no colors");
+        } else {
+            ReadOne(*colors, cs.colors, where + ".colors", p, 0);
+        }
         list.push_back(std::move(cs));
     }
     out = std::move(list);
@@ -30,6 +121,15 @@ bool PadTo(std::vector<T>& v, std::size_t n, const T& fill) {
     if (v.size() >= n) return false;
     v.resize(n, fill);
     return true;
+}
+
+template <class T>
+void Bound(T& value, T lo, T hi, const char* what, Problems& p) {
+    if (value >= lo && value <= hi) return;
+    const T was = value;
+    value = std::clamp(value, lo, hi);
+    p.push_back(std::string(what) + " " + std::to_string(was) + " is outside " + std::to_string(lo) + ".." +
+                std::to_string(hi) + "; set to " + std::to_string(value));
 }
 }  // namespace
 
@@ -57,63 +157,100 @@ std::string PlayerData::ToJsonText() const {
     return w.Take();
 }
 
-std::optional<PlayerData> PlayerData::FromJsonText(const std::string& text) {
-    // A plain (unordered) document parses faster; order only matters when writing.
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+std::optional<PlayerData> PlayerData::FromJsonText(const std::string& text, std::vector<std::string>* problems,
+                                                   std::string* error) {
+    const auto parsed = json::Parse(text, error);
+    if (!parsed) return std::nullopt;
+    if (!parsed->is_object()) {
+        if (error) *error = "the record is not a JSON object";
+        return std::nullopt;
+    }
+    const Json& j = *parsed;
+    Problems local;
+    Problems& p = problems ? *problems : local;
     PlayerData d;
-    json::Read(j, "isNew", d.isNew);
-    json::Read(j, "isMusic", d.isMusic);
-    json::Read(j, "isSound", d.isSound);
-    json::Read(j, "isVibrate", d.isVibrate);
-    json::Read(j, "isNoAds", d.isNoAds);
-    json::Read(j, "starRate", d.starRate);
-    json::Read(j, "volume", d.volume);
-    json::Read(j, "gold", d.gold);
-    json::Read(j, "cup", d.cup);
-    json::Read(j, "level", d.level);
-    json::Read(j, "maxLevel", d.maxLevel);
-    json::Read(j, "idSkin", d.idSkin);
-    json::Read(j, "colorCar", d.colorCar);
-    json::Read(j, "carStatus", d.carStatus);
-    json::Read(j, "quality", d.quality);
-    json::Read(j, "steeringControll", d.steeringControll);
-    ReadColorStatus(j, d.carColorStatus);
-    json::Read(j, "adsWatchedToBuyCar", d.adsWatchedToBuyCar);
-    json::Read(j, "dayEarnDailyReward", d.dayEarnDailyReward);
-    json::Read(j, "x3RewardToday", d.x3RewardToday);
-    json::Read(j, "getRewardToday", d.getRewardToday);
-    json::Read(j, "timeGetReward", d.timeGetReward);
-    json::Read(j, "yourTime", d.yourTime);
-    json::Read(j, "levelStars", d.levelStars);
-    json::Read(j, "timeInstall", d.timeInstall);
-    json::Read(j, "timeLastOpen", d.timeLastOpen);
-    json::Read(j, "timeInstallforFirebase", d.timeInstallforFirebase);
-    json::Read(j, "daysPlayed", d.daysPlayed);
-    json::Read(j, "sessionCount", d.sessionCount);
-    json::Read(j, "playTime", d.playTime);
-    json::Read(j, "playTime_Session", d.playTime_Session);
-    json::Read(j, "dieCount_levelCur", d.dieCount_levelCur);
-    json::Read(j, "firstDayLevelPlayed", d.firstDayLevelPlayed);
+    Field(j, "isNew", d.isNew, p);
+    Field(j, "isMusic", d.isMusic, p);
+    Field(j, "isSound", d.isSound, p);
+    Field(j, "isVibrate", d.isVibrate, p);
+    Field(j, "isNoAds", d.isNoAds, p);
+    Field(j, "starRate", d.starRate, p);
+    if (const Json* v = json::Member(j, "volume")) {
+        double vol = 0.0;
+        if (json::ReadValue(*v, vol)) {
+            d.volume = static_cast<float>(std::clamp(vol, 0.0, 1.0));
+            if (vol < 0.0 || vol > 1.0) p.push_back("volume " + Shown(*v) + " is outside 0..1; set to " + Shown(json::FromFloat(d.volume)));
+        } else {
+            p.push_back("volume holds " + Shown(*v) + ", not a number");
+        }
+    }
+    Field(j, "gold", d.gold, p);
+    Field(j, "cup", d.cup, p);
+    Field(j, "level", d.level, p);
+    Field(j, "maxLevel", d.maxLevel, p);
+    Field(j, "idSkin", d.idSkin, p);
+    ListField(j, "colorCar", d.colorCar, p, kDefaultCarColor);
+    ListField(j, "carStatus", d.carStatus, p, false);
+    Field(j, "quality", d.quality, p);
+    Field(j, "steeringControll", d.steeringControll, p);
+    ReadColorStatus(j, d.carColorStatus, p);
+    Field(j, "adsWatchedToBuyCar", d.adsWatchedToBuyCar, p);
+    Field(j, "dayEarnDailyReward", d.dayEarnDailyReward, p);
+    Field(j, "x3RewardToday", d.x3RewardToday, p);
+    Field(j, "getRewardToday", d.getRewardToday, p);
+    Field(j, "timeGetReward", d.timeGetReward, p);
+    ListField(j, "yourTime", d.yourTime, p, kUnknownBestTime);
+    ListField(j, "levelStars", d.levelStars, p, 1);
+    Field(j, "timeInstall", d.timeInstall, p);
+    Field(j, "timeLastOpen", d.timeLastOpen, p);
+    Field(j, "timeInstallforFirebase", d.timeInstallforFirebase, p);
+    Field(j, "daysPlayed", d.daysPlayed, p);
+    Field(j, "sessionCount", d.sessionCount, p);
+    Field(j, "playTime", d.playTime, p);
+    Field(j, "playTime_Session", d.playTime_Session, p);
+    Field(j, "dieCount_levelCur", d.dieCount_levelCur, p);
+    Field(j, "firstDayLevelPlayed", d.firstDayLevelPlayed, p);
     return d;
 }
 
-std::string PlayerData::RestoreInvariants() {
-    std::string mended;
-    auto note = [&](bool changed, const char* what) {
-        if (changed) mended += (mended.empty() ? "" : ", ") + std::string(what);
-    };
-    note(PadTo(colorCar, kCarCount, kDefaultCarColor), "colorCar");
-    note(PadTo(carStatus, kCarCount, false), "carStatus");
-    note(PadTo(carColorStatus, kCarCount, ColorStatus{}), "carColorStatus");
-    bool colorsPadded = false;
-    for (auto& cs : carColorStatus) colorsPadded |= PadTo(cs.colors, ColorStatus::kColorCount, 0);
-    note(colorsPadded, "colors");
-    const std::size_t completed = std::max({yourTime.size(), levelStars.size(),
-                                            static_cast<std::size_t>(std::max(maxLevel, 0))});
-    note(PadTo(yourTime, completed, kUnknownBestTime), "yourTime");
-    note(PadTo(levelStars, completed, 1), "levelStars");
-    return mended;
+std::vector<std::string> PlayerData::RestoreInvariants(int levelCount) {
+    Problems p;
+    const int levels = levelCount >= 0 ? levelCount : kLevelBoundWithoutTable;
+    Bound(maxLevel, 0, levels, "maxLevel", p);
+    Bound(level, 0, std::max(levels - 1, 0), "level", p);
+    Bound(idSkin, 0, kCarCount - 1, "idSkin", p);
+    Bound(quality, 0, kQualityLevels - 1, "quality", p);
+    Bound(dayEarnDailyReward, 0, kDailyRewardDays - 1, "dayEarnDailyReward", p);
+    if (PadTo(colorCar, kCarCount, kDefaultCarColor)) p.push_back("colorCar had fewer than 5 entries");
+    for (std::size_t i = 0; i < colorCar.size(); ++i) {
+        if (colorCar[i] < 0 || colorCar[i] >= ColorStatus::kColorCount) {
+            p.push_back("colorCar[" + std::to_string(i) + "] " + std::to_string(colorCar[i]) + " is no colour; set to " +
+                        std::to_string(kDefaultCarColor));
+            colorCar[i] = kDefaultCarColor;
+        }
+    }
+    if (PadTo(carStatus, kCarCount, false)) p.push_back("carStatus had fewer than 5 entries");
+    if (PadTo(carColorStatus, kCarCount, ColorStatus{})) p.push_back("carColorStatus had fewer than 5 entries");
+    for (std::size_t i = 0; i < carColorStatus.size(); ++i) {
+        if (PadTo(carColorStatus[i].colors, ColorStatus::kColorCount, 0)) {
+            p.push_back("carColorStatus[" + std::to_string(i) + "] had fewer than 12 colours");
+        }
+    }
+    // maxLevel is bounded above, so this never grows a list past the level table.
+    const auto completed = static_cast<std::size_t>(maxLevel);
+    if (PadTo(yourTime, completed, kUnknownBestTime)) p.push_back("yourTime had fewer entries than maxLevel");
+    if (PadTo(levelStars, completed, 1)) p.push_back("levelStars had fewer entries than maxLevel");
+    if (PadTo(yourTime, levelStars.size(), kUnknownBestTime)) p.push_back("yourTime was shorter than levelStars");
+    if (PadTo(levelStars, yourTime.size(), 1)) p.push_back("levelStars was shorter than yourTime");
+    for (std::size_t i = 0; i < levelStars.size(); ++i) {
+        if (levelStars[i] < 1 || levelStars[i] > kMaxStars) {
+            const int was = levelStars[i];
+            levelStars[i] = std::clamp(levelStars[i], 1, kMaxStars);
+            p.push_back("levelStars[" + std::to_string(i) + "] " + std::to_string(was) + " set to " +
+                        std::to_string(levelStars[i]));
+        }
+    }
+    return p;
 }
 
 }  // namespace starlap

@@ -14,6 +14,12 @@ namespace starlap {
 struct PlayerData {
     static constexpr int kCarCount = 5;
     static constexpr int kDefaultCarColor = 6;
+    static constexpr int kQualityLevels = 3;     // quality 0..2
+    static constexpr int kDailyRewardDays = 5;   // dayEarnDailyReward 0..4
+    static constexpr int kMaxStars = 3;
+    // Without a level table (tools, tests) level indices are still bounded by this.
+    static constexpr int kLevelCountUnknown = -1;
+    static constexpr int kLevelBoundWithoutTable = 1000;
 
     bool isNew = true;
     bool isMusic = true;
@@ -52,13 +58,19 @@ struct PlayerData {
     engine::Json ToJson() const;
     std::string ToJsonText() const;
     // Fields missing from the text keep their new-record values; unknown keys are ignored;
-    // lists take the length found. Returns nothing when the text is not a JSON object.
-    static std::optional<PlayerData> FromJsonText(const std::string& text);
+    // lists take the length found. Integral floats read as ints and 0/1 as false/true; a value
+    // that still cannot be used keeps the field's default (a list entry the entry's default) and
+    // is described in `problems`. Returns nothing when the text is not a JSON object; `error`
+    // then says why.
+    static std::optional<PlayerData> FromJsonText(const std::string& text, std::vector<std::string>* problems = nullptr,
+                                                  std::string* error = nullptr);
 
-    // Mends lists that other code indexes without checking (one entry per car, twelve colour
-    // flags, a time and a star count for every completed level), keeping every stored value.
-    // Returns a description of what was mended, empty when nothing was.
-    std::string RestoreInvariants();
+    // Mends what other code indexes without checking: one entry per car, twelve colour flags,
+    // indices within what the game has (`levelCount` levels in the level table, five cars,
+    // twelve colours, three quality levels, five reward days), and a time and a star count for
+    // every completed level. Counts read from the record never size memory beyond those bounds.
+    // Returns one description per mend, empty when the record was sound.
+    std::vector<std::string> RestoreInvariants(int levelCount = kLevelCountUnknown);
 };
 
 }  // namespace starlap

@@ -1,12 +1,17 @@
 // The prefs store: typed values, defaults, durability across reopen and a killed writer.
 #include "engine/core/PrefsStore.h"
 
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -46,6 +51,7 @@ TEST_F(PrefsTest, ValuesSurviveReopenAndAreSeenByASecondConnection) {
     {
         PrefsStore s(path());
         s.SetInt("FirstGame", 1);
+        ASSERT_TRUE(s.Flush());
         PrefsStore other(path());
         EXPECT_EQ(other.GetInt("FirstGame"), 1);
     }
@@ -92,3 +98,169 @@ TEST_F(PrefsTest, UnopenablePathIsAClearError) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening checks the file before it changes anything; writing never blocks the caller.
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+    }
+    return out;
+}
+
+// A store of two pages or more with a known record, closed cleanly (everything in the main file).
+void MakeStore(const std::string& path) {
+    PrefsStore s(path);
+    s.SetString("PLAYER_DATA", R"({"gold":1234})");
+    s.SetInt("FirstGame", 1);
+    for (int i = 0; i < 40; ++i) s.SetString("pad" + std::to_string(i), std::string(150, 'a' + i % 26));
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, AForeignDatabaseIsRefusedUntouchedAndTheMessageNamesTheFile) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos VALUES(1,'cat')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string before = ReadBytes(path());
+    try {
+        PrefsStore s(path());
+        FAIL() << "a foreign database must be refused";
+    } catch (const PrefsError& e) {
+        EXPECT_NE(std::string(e.what()).find(path()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("photos"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(path()), before) << "not even switched to write-ahead logging";
+    EXPECT_FALSE(fs::exists(path() + "-wal"));
+}
+
+TEST_F(PrefsTest, ADamagedStoreIsMovedAsideWholeAndWhatStillReadsIsCarriedOver) {
+    MakeStore(path());
+    const std::string good = ReadBytes(path());
+    ASSERT_GE(good.size(), 8192u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string randomPage = good;
+    for (std::size_t i = 4096; i < 8192; ++i) randomPage[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<Case> cases = {
+        {"cut to 4500 bytes", good.substr(0, 4500)},
+        {"cut to 6000 bytes", good.substr(0, 6000)},
+        {"cut to 8000 bytes", good.substr(0, 8000)},
+        {"one page of random bytes", randomPage},
+        {"not a database at all", "these are not the bytes of a database, but they are the player's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& f : fs::directory_iterator(dir)) fs::remove(f.path());
+        WriteBytes(path(), c.bytes);
+        {
+            PrefsStore s(path());
+            EXPECT_NE(s.notice().find(path()), std::string::npos) << s.notice();
+            EXPECT_NE(s.notice().find("damaged"), std::string::npos) << s.notice();
+            s.SetInt("after", 7);
+            EXPECT_TRUE(s.Flush());
+        }
+        auto aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), c.bytes) << "the damaged file is kept whole";
+        auto check = PrefsStore::Check(path());
+        EXPECT_TRUE(check.ok) << check.problem;
+        PrefsStore again(path());
+        EXPECT_TRUE(again.notice().empty()) << "told once: " << again.notice();
+        EXPECT_EQ(again.GetInt("after"), 7);
+    }
+}
+
+TEST_F(PrefsTest, ValuesThatStillReadAreCarriedOverFromADamagedStore) {
+    MakeStore(path());
+    std::string bytes = ReadBytes(path());
+    ASSERT_EQ(bytes.size() % 4096, 0u);
+    // Scramble the last page (padding rows); the page holding the record stays sound.
+    for (std::size_t i = bytes.size() - 4096 + 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 40503u) >> 7);
+    WriteBytes(path(), bytes);
+    {
+        PrefsStore s(path());
+        EXPECT_NE(s.notice().find("carried over"), std::string::npos) << s.notice();
+        EXPECT_EQ(s.GetString("PLAYER_DATA"), R"({"gold":1234})");
+        EXPECT_EQ(s.GetInt("FirstGame"), 1);
+    }
+    PrefsStore again(path());
+    EXPECT_EQ(again.GetString("PLAYER_DATA"), R"({"gold":1234})") << "the carried-over values are in the new file";
+}
+
+TEST_F(PrefsTest, AFullDiskKeepsValuesInMemoryTellsOnceAndKeepsWhatTheFileHad) {
+    {
+        PrefsStore s(path());
+        s.SetString("PLAYER_DATA", "saved before");
+    }
+    Log::ClearHistory();
+    {
+        PrefsOpenOptions small;
+        small.maxPageCount = 3;
+        PrefsStore s(path(), small);
+        for (int i = 0; i < 5; ++i) s.SetString("big" + std::to_string(i), std::string(20000, 'x'));
+        EXPECT_FALSE(s.Flush());
+        EXPECT_NE(s.lastWriteError().find(path()), std::string::npos) << s.lastWriteError();
+        s.SetString("PLAYER_DATA", "newer");
+        EXPECT_FALSE(s.Flush());
+        EXPECT_EQ(s.GetString("PLAYER_DATA"), "newer") << "the game keeps playing with what it has";
+        EXPECT_EQ(s.GetString("big4").size(), 20000u);
+        int told = 0;
+        for (const auto& l : Log::Since(0)) told += l.text.find("cannot write the save file") != std::string::npos;
+        EXPECT_EQ(told, 1);
+    }
+    PrefsStore again(path());
+    EXPECT_EQ(again.GetString("PLAYER_DATA"), "saved before") << "a failed write loses nothing the file had";
+}
+
+TEST_F(PrefsTest, ALockedStoreNeverBlocksTheCallerAndTheValuesLandOnceItIsFree) {
+    PrefsStore s(path());
+    s.SetInt("n", 1);
+    ASSERT_TRUE(s.Flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 2; i <= 50; ++i) s.SetInt("n", i);  // each returns at once: the writer waits, not the game
+    EXPECT_EQ(s.GetInt("n"), 50);
+    EXPECT_FALSE(s.Flush()) << "the writer gives up for now while the lock is held";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.Flush());
+    PrefsStore reader(path());
+    EXPECT_EQ(reader.GetInt("n"), 50);
+}
+
+TEST_F(PrefsTest, AValueTooLargeForTheStoreIsAClearErrorAndBlocksNoLaterWrite) {
+    PrefsOpenOptions o;
+    o.maxValueBytes = 4096;
+    PrefsStore s(path(), o);
+    try {
+        s.SetString("huge", std::string(5000, 'x'));
+        FAIL() << "too large a value must be refused";
+    } catch (const PrefsError& e) {
+        EXPECT_NE(std::string(e.what()).find("huge"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(s.HasKey("huge"));
+    s.SetString("fine", std::string(1000, 'y'));
+    EXPECT_TRUE(s.Flush());
+}
