@@ -26,14 +26,27 @@ void Driver::StepFrames(long count) {
 }
 
 std::string Driver::HandleLine(const std::string& line) {
+    // Every line gets exactly one answer, whatever goes wrong while it is handled.
+    try {
+        return Answer(line);
+    } catch (const std::exception& e) {
+        Json answer = Json::object();
+        answer["ok"] = false;
+        answer["error"] = e.what();
+        return engine::json::Dump(answer);
+    }
+}
+
+std::string Driver::Answer(const std::string& line) {
     Json answer = Json::object();
     auto fail = [&answer](const std::string& why) {
         answer["ok"] = false;
         answer["error"] = why;
     };
-    auto parsed = engine::json::Parse(line);
+    std::string error;
+    auto parsed = engine::json::Parse(line, &error);
     if (!parsed || !parsed->is_object()) {
-        fail("a command is one JSON object per line, like {\"cmd\":\"scene\"}");
+        fail("a command is one JSON object per line, like {\"cmd\":\"scene\"}" + (error.empty() ? "" : ": " + error));
         return engine::json::Dump(answer);
     }
     auto cmd = parsed->find("cmd");
@@ -84,7 +97,14 @@ bool Contains(const Json& actual, const Json& expected) {
 // "expectError" (the command must fail). An unmet expectation turns the answer into a failure.
 void Driver::CheckExpectations(const Json& command, Json& answer) const {
     const bool failed = !answer.value("ok", false);
-    const bool wantError = command.value("expectError", false);
+    auto want = command.find("expectError");
+    if (want != command.end() && !want->is_boolean()) {
+        answer = Json::object();
+        answer["ok"] = false;
+        answer["error"] = "\"expectError\" must be true or false";
+        return;
+    }
+    const bool wantError = want != command.end() && want->get<bool>();
     if (wantError) {
         if (!failed) {
             answer["ok"] = false;
@@ -166,8 +186,24 @@ std::string Driver::Text(const Json& c, const char* key) {
 
 double Driver::Number(const Json& c, const char* key) {
     auto it = c.find(key);
-    if (it == c.end() || !it->is_number()) throw DriverError(std::string("\"") + key + "\" must be a number");
+    if (it == c.end() || !it->is_number() || !std::isfinite(it->get<double>())) {
+        throw DriverError(std::string("\"") + key + "\" must be a number");
+    }
     return it->get<double>();
+}
+
+std::int64_t Driver::WholeNumber(const Json& c, const char* key, std::int64_t lo, std::int64_t hi) {
+    std::int64_t v = 0;
+    auto it = c.find(key);
+    if (it == c.end() || !engine::json::ReadValue(*it, v) || v < lo || v > hi) {
+        throw DriverError(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                          std::to_string(hi));
+    }
+    return v;
+}
+
+std::int64_t Driver::WholeNumberOr(const Json& c, const char* key, std::int64_t lo, std::int64_t hi, std::int64_t fallback) {
+    return c.contains(key) ? WholeNumber(c, key, lo, hi) : fallback;
 }
 
 double Driver::NumberOr(const Json& c, const char* key, double fallback) {

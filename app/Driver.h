@@ -8,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -29,6 +30,8 @@ public:
 class Driver {
 public:
     using Handler = std::function<engine::Json(const engine::Json& command)>;
+    static constexpr std::int64_t kLargestCount = std::int64_t{1} << 53;  // "since": counters a double holds exactly
+    static constexpr int kLargestTilt = 8;                                // g, per axis
     // `step` runs one frame of the game (the runner decides how: headless or windowed).
     Driver(engine::Runtime& rt, float frameLength, std::function<void()> step);
 
@@ -50,10 +53,15 @@ public:
     static std::string Text(const engine::Json& c, const char* key);
     static double Number(const engine::Json& c, const char* key);
     static double NumberOr(const engine::Json& c, const char* key, double fallback);
+    // A whole number from lo to hi (1.5, 1e300 and texts are errors).
+    static std::int64_t WholeNumber(const engine::Json& c, const char* key, std::int64_t lo, std::int64_t hi);
+    static std::int64_t WholeNumberOr(const engine::Json& c, const char* key, std::int64_t lo, std::int64_t hi,
+                                      std::int64_t fallback);
     static bool Bool(const engine::Json& c, const char* key);
     static bool BoolOr(const engine::Json& c, const char* key, bool fallback);
 
 private:
+    std::string Answer(const std::string& line);
     void CheckExpectations(const engine::Json& command, engine::Json& answer) const;
 
     engine::Runtime& rt_;

@@ -47,9 +47,7 @@ glm::vec2 CentreOf(engine::GameObject& go, const std::string& path) {
 }
 
 int PointerId(const Json& c) {
-    double id = Driver::NumberOr(c, "pointer", 0);
-    if (id < 0 || id > 9) throw DriverError("\"pointer\" must be a finger number from 0 to 9");
-    return static_cast<int>(id);
+    return static_cast<int>(Driver::WholeNumberOr(c, "pointer", 0, 9, 0));
 }
 
 Json ScreenList() {
@@ -113,10 +111,10 @@ void RegisterGameCommands(Driver& d) {
     d.Register("events", [](const Json& c) {
         auto app = sdk::AnalyticsApp::Current();
         if (!app) throw DriverError("the analytics service is not running");
-        const double since = Driver::NumberOr(c, "since", 0);
+        const std::int64_t since = Driver::WholeNumberOr(c, "since", 0, Driver::kLargestCount, 0);
         Json events = Json::array();
-        std::int64_t last = static_cast<std::int64_t>(since);
-        for (const auto& e : app->analytics().EventsSince(static_cast<std::int64_t>(since))) {
+        std::int64_t last = since;
+        for (const auto& e : app->analytics().EventsSince(since)) {
             if (auto parsed = engine::json::Parse(sdk::EventJsonLine(e))) events.push_back(*parsed);
             last = e.seq;
         }
@@ -163,6 +161,7 @@ void RegisterGameCommands(Driver& d) {
             j["raised"] = what;
         }
         if (c.contains("close")) {
+            if (!Driver::Bool(c, "close")) throw DriverError("\"close\" must be true (or left out)");
             j["closed"] = med ? med->Close() : dir->Close();
         }
         auto screen = med ? med->OnScreen() : dir->OnScreen();

@@ -125,7 +125,7 @@ void RegisterLookCommands(Driver& d) {
         return j;
     });
     d.Register("log", [](const Json& c) {
-        const double since = Driver::NumberOr(c, "since", 0);
+        const std::int64_t since = Driver::WholeNumberOr(c, "since", 0, Driver::kLargestCount, 0);
         Json lines = Json::array();
         for (const auto& l : engine::Log::Since(static_cast<std::int64_t>(since))) {
             Json lj = Json::object();

@@ -30,8 +30,9 @@ void RegisterPlatformCommands(Driver& d) {
     });
     d.Register("clock", [](const Json& c) {
         const std::string text = Driver::Text(c, "set");
-        auto utc = engine::WallClock::ParseLocal(text);
-        if (!utc) throw DriverError("\"set\" must be a local time \"YYYY-MM-DD HH:MM:SS\"");
+        std::string error;
+        auto utc = engine::WallClock::ParseFakeTime(text, error);
+        if (!utc) throw DriverError("\"set\" " + error);
         engine::WallClock::Fake(*utc);
         Json j = Json::object();
         j["local"] = engine::WallClock::FormatLocal(engine::WallClock::NowUtcSeconds());

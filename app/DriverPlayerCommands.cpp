@@ -3,6 +3,8 @@
 
 #include "engine/core/Input.h"
 
+#include <cmath>
+
 namespace app {
 
 using engine::Json;
@@ -24,6 +26,10 @@ void RegisterPlayerCommands(Driver& d) {
     });
     d.Register("tilt", [](const Json& c) {
         const double x = Driver::Number(c, "x");
+        if (std::abs(x) > Driver::kLargestTilt) {
+            throw DriverError("\"x\" must be an acceleration from -" + std::to_string(Driver::kLargestTilt) + " to " +
+                              std::to_string(Driver::kLargestTilt) + " g");
+        }
         auto a = engine::Input::acceleration();
         a.x = static_cast<float>(x);
         engine::Input::SetAcceleration(a);

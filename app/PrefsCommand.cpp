@@ -1,6 +1,7 @@
 #include "app/PrefsCommand.h"
 
 #include "engine/core/PrefsStore.h"
+#include "game/core/DataManager.h"
 
 #include <charconv>
 #include <cmath>
@@ -62,11 +63,45 @@ int Set(engine::PrefsStore& store, const PrefsRequest& r) {
     return 0;
 }
 
+// Reads the file without changing it: SQLite's integrity check, then the player record.
+int Check(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::cout << "no save file at '" << path << "' (a first run makes one)\n";
+        return 0;
+    }
+    auto check = engine::PrefsStore::Check(path);
+    if (!check.ok) {
+        std::cerr << "starlap prefs check: " << check.problem << '\n';
+        return 1;
+    }
+    for (const auto& e : check.entries) {
+        if (e.key != starlap::DataManager::PLAYER_DATA) continue;
+        std::string error;
+        if (e.kind != engine::PrefKind::Text || !starlap::PlayerData::FromJsonText(e.textValue, nullptr, &error)) {
+            std::cerr << "starlap prefs check: '" << path << "': PLAYER_DATA is not a readable record"
+                      << (error.empty() ? "" : ": " + error) << '\n';
+            return 1;
+        }
+    }
+    std::cout << "ok: '" << path << "' holds " << check.entries.size() << " value(s)\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const std::filesystem::path& dataDir, const PrefsRequest& r) {
+    const std::string path = (dataDir / "prefs.db").string();
     try {
-        engine::PrefsStore store((dataDir / "prefs.db").string());
+        if (r.action == "check") return Check(path);
+        engine::PrefsOpenOptions open;
+        open.readOnly = r.action == "list" || r.action == "get";
+        if (open.readOnly && !std::filesystem::exists(path)) {
+            if (r.action == "list") return 0;
+            std::cerr << "starlap prefs get: no key '" << r.key << "'\n";
+            return 1;
+        }
+        engine::PrefsStore store(path, open);
         if (r.action == "list") {
             for (const auto& e : store.List()) {
                 std::cout << e.key << '\t' << engine::PrefKindName(e.kind) << '\t' << ValueText(e) << '\n';
@@ -82,14 +117,19 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const PrefsRequest& r)
             std::cout << ValueText(*e) << '\n';
             return 0;
         }
-        if (r.action == "set") return Set(store, r);
+        auto written = [&store](int status) {
+            if (status != 0 || store.Flush()) return status;
+            std::cerr << "starlap prefs: " << store.lastWriteError() << '\n';
+            return 1;
+        };
+        if (r.action == "set") return written(Set(store, r));
         if (r.action == "delete") {
             if (!store.HasKey(r.key)) {
                 std::cerr << "starlap prefs delete: no key '" << r.key << "'\n";
                 return 1;
             }
             store.DeleteKey(r.key);
-            return 0;
+            return written(0);
         }
         std::cerr << "starlap prefs: unknown action '" << r.action << "'\n";
         return 2;

@@ -1,4 +1,4 @@
-// `starlap prefs list|get|set|delete`: read and change the prefs store from a shell.
+// `starlap prefs list|get|set|delete|check`: read and change the prefs store from a shell.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 namespace app {
 
 struct PrefsRequest {
-    std::string action;  // list, get, set, delete
+    std::string action;  // list, get, set, delete, check
     std::string key;
     std::string value;
     std::string kind;    // int, float, text, or empty: keep the key's kind, else text

@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/LevelRun.h"
 #include "app/Options.h"
+#include "app/OptionsCheck.h"
 #include "app/PrefsCommand.h"
 #include "app/WindowedDriver.h"
 #include "app/WindowedRunner.h"
@@ -16,7 +17,9 @@
 
 #include "engine/platform/Platform.h"
 
+#include <csignal>
 #include <fstream>
+#include <set>
 #include <iostream>
 
 namespace {
@@ -36,19 +39,17 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     auto& o = c.options;
     cli.add_flag("--headless", o.headless, "Run without a window, GPU or sound device");
     cli.add_flag("--offscreen", o.offscreen, "Render without a display (SDL offscreen driver)");
-    cli.add_option("--run-for", o.runFor, "Run this many game seconds, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--fixed-dt", o.fixedDt, "Headless frame length in seconds (default 1/60)")
-        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--run-for", o.runFor, "Run this many game seconds, then quit");
+    cli.add_option("--fixed-dt", o.fixedDt, "Headless frame length in seconds (default 1/60)");
     cli.add_option("--fake-time", o.fakeTime, "Local wall-clock time at start: \"YYYY-MM-DD HH:MM:SS\"");
     cli.add_option("--log-level", o.logLevel, "Lowest level printed: info, warning, error, off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     cli.add_option("--log-file", o.logFile, "Write the log to this file instead of standard error");
     cli.add_option("--scene", o.scene, "Start in this scene (e.g. Demo) instead of the boot scene");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds, then exit");
-    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--at", o.screenshotAt, "Game time of the screenshot in seconds");
     cli.add_option("--size", c.sizeText, "Window size as WxH (default 1280x720)");
-    cli.add_option("--remote-config", o.remoteConfigFile, "Remote configuration values (JSON file)")
-        ->check(CLI::ExistingFile);
+    cli.add_option("--remote-config", o.remoteConfigFile, "Remote configuration values (JSON file)");
     cli.add_option("--ads-profile", o.adsProfile, "Ad network profile from assets/config/ads.json");
     cli.add_option("--ads", o.adsOverrides, "Ad network profile override, key=value (repeatable)");
     cli.add_option("--drive", o.driveFile, "Read driver commands from standard input, or from FILE")
@@ -84,6 +85,9 @@ void AddPrefsCommands(CLI::App& cli, Cli& c) {
         c.prefs.action = "set";
         c.prefs.kind = c.intKind ? "int" : c.floatKind ? "float" : c.textKind ? "text" : "";
     });
+    prefs->add_subcommand("check", "Check the save file without changing it (integrity, player record)")
+        ->fallthrough()
+        ->callback([&c] { c.prefs.action = "check"; });
     auto* del = prefs->add_subcommand("delete", "Remove a key");
     del->add_option("KEY", c.prefs.key)->required();
     del->fallthrough();
@@ -97,19 +101,34 @@ void AddEventsCommand(CLI::App& cli, Cli& c) {
     ev->callback([&c] { c.events = true; });
 }
 
-bool ApplySize(Cli& c) {
-    if (c.sizeText.empty()) return true;
-    int w = 0, h = 0;
-    char x = 0, tail = 0;
-    if (std::sscanf(c.sizeText.c_str(), "%d%c%d%c", &w, &x, &h, &tail) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-        h < 64 || w > 16384 || h > 16384) {
-        std::cerr << "starlap: --size wants WxH with both sides between 64 and 16384, got '" << c.sizeText << "'\n";
-        return false;
+// A value given as "" is never what was meant (`--data-dir ""` would fall back to the real save
+// folder): every option that takes a value refuses an empty one.
+std::string EmptyValue(const CLI::App& app) {
+    for (const CLI::Option* opt : app.get_options()) {
+        // (An option whose value may be left out, like --drive, reads "" as "none given".)
+        if (opt->get_expected_min() == 0 || opt->count() == 0) continue;
+        for (const auto& r : opt->results()) {
+            if (r.empty()) return opt->get_name() + " wants a value, got an empty one";
+        }
     }
-    c.options.width = w;
-    c.options.height = h;
-    return true;
+    for (const CLI::App* sub : app.get_subcommands()) {
+        if (auto e = EmptyValue(*sub); !e.empty()) return e;
+    }
+    return {};
 }
+
+const char* const kHelpFooter = R"(
+Commands:
+  starlap [OPTIONS]                       play (a window, or --headless / --offscreen)
+  starlap prefs list                      print every saved key with its kind and value
+  starlap prefs get KEY                   print one saved value
+  starlap prefs set KEY VALUE [--int|--float|--text]
+                                          change a saved value (keeps the key's kind unless told)
+  starlap prefs delete KEY                remove a saved key
+  starlap prefs check                     check the save file without changing it
+  starlap events [--name PREFIX]          print the stored analytics events, one JSON object a line
+Every command takes --data-dir DIR. Exit status: 0 success, 1 failure, 2 bad options.
+)";
 
 // Headless under the driver: frames advance only when a command asks for them.
 int RunDriven(engine::Runtime& rt, const app::Options& options, const std::function<void()>& start) {
@@ -155,8 +174,12 @@ int RunGame(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail instead of killing the game: the prefs
+    // store then says so once and keeps the values in memory.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App cli{"Starlap: a 3D driving game"};
-    cli.set_version_flag("--version", "starlap 0.1.0");
+    cli.set_version_flag("--version", "starlap " STARLAP_VERSION);
+    cli.footer(kHelpFooter);
     Cli c;
     std::string dataDir;
     cli.add_option("--data-dir", dataDir, "Where saved data lives (default ~/.local/share/starlap)");
@@ -166,7 +189,11 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return cli.exit(e) == 0 ? 0 : 2;  // --help and --version end well; every bad option is 2
+    }
+    if (auto e = EmptyValue(cli); !e.empty()) {
+        std::cerr << "starlap: " << e << '\n';
+        return 2;
     }
     try {
         c.options.dataDir = dataDir.empty() ? engine::Paths::DefaultDataDir() : std::filesystem::path(dataDir);
@@ -175,10 +202,17 @@ int main(int argc, char** argv) {
             return app::RunPrefsCommand(c.options.dataDir, c.prefs);
         }
         if (c.events) return app::RunEventsCommand(c.options.dataDir, c.eventPrefix);
-        if (!ApplySize(c)) return 2;
         c.options.drive = cli.count("--drive") > 0;
         if (!c.devBuild.empty()) c.options.developmentBuild = (c.devBuild == "on");
         if (!app::ApplyLevelOptions(c.options, cli.count("--level") > 0, c.level, cli.count("--car") > 0, c.car)) return 2;
+        std::set<std::string> given;
+        for (const CLI::Option* opt : cli.get_options()) {
+            if (opt->count() > 0) given.insert(opt->get_name());
+        }
+        if (auto problem = app::CheckOptions(c.options, given, c.sizeText); !problem.empty()) {
+            std::cerr << "starlap: " << problem << '\n';
+            return 2;
+        }
         return RunGame(c.options);
     } catch (const std::exception& e) {
         std::cerr << "starlap: " << e.what() << '\n';

@@ -141,6 +141,22 @@ Look Inspect(sqlite3* db) {
     return look;
 }
 
+// A path as the path part of an SQLite file: URI.
+std::string UriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // 20261224-063117: UTC, so names sort and never repeat across time zones.
@@ -225,6 +241,26 @@ void PrefsStore::Open(const PrefsOpenOptions& options) {
 
     // Look first; nothing is changed before the file is known to be ours and sound.
     Look look = Inspect(db_);
+    if (look.unreadable && existed) {
+        // A write-ahead-logged file that SQLite cannot open its shared-memory file for (a folder
+        // we cannot write, a file-size limit): read it as immutable and write nothing this run.
+        const std::string why = look.problem;
+        CloseDb();
+        const std::string uri = "file:" + UriPath(path_) + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+            SQLITE_OK) {
+            look = Inspect(db_);
+            if (!look.unreadable && !look.damaged && look.foreign.empty()) {
+                for (auto& e : look.entries) values_.emplace(e.key, std::move(e));
+                CloseDb();
+                if (!options.readOnly) {
+                    notice_ = "cannot write the save file '" + path_ + "' (" + why +
+                              "): the game goes on with what it holds, but nothing new is saved";
+                }
+                return;
+            }
+        }
+    }
     if (!look.foreign.empty()) {
         std::string what;
         for (const auto& f : look.foreign) what += (what.empty() ? "" : ", ") + f;

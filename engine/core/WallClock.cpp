@@ -88,6 +88,20 @@ std::optional<std::int64_t> WallClock::ParseLocal(std::string_view text) {
     return static_cast<std::int64_t>(t);
 }
 
+std::optional<std::int64_t> WallClock::ParseFakeTime(std::string_view text, std::string& error) {
+    auto utc = ParseLocal(text);
+    if (!utc) {
+        error = "wants a local time \"YYYY-MM-DD HH:MM:SS\", got \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    if (*utc < kEarliestUtc || *utc > kLatestUtc) {
+        error = "wants a time from " + FormatLocal(kEarliestUtc) + " to " + FormatLocal(kLatestUtc) +
+                " (what the game's clocks can keep), got \"" + std::string(text) + "\"";
+        return std::nullopt;
+    }
+    return utc;
+}
+
 std::string WallClock::FormatLocal(std::int64_t utcSeconds) {
     std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm local{};

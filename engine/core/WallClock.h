@@ -28,6 +28,13 @@ public:
 
     // Parses "YYYY-MM-DD HH:MM:SS" as local time; nothing on a malformed or impossible date.
     static std::optional<std::int64_t> ParseLocal(std::string_view text);
+    // The times the game can keep: its stored clocks are whole seconds in a 32-bit int from
+    // 1970-01-01 00:00 UTC, so 2038-01-19 03:14:07 UTC is the last.
+    static constexpr std::int64_t kEarliestUtc = 0;
+    static constexpr std::int64_t kLatestUtc = 2147483647;
+    // ParseLocal for a time to fake the clock with: also refuses times outside the range above.
+    // On failure `error` says what is wanted.
+    static std::optional<std::int64_t> ParseFakeTime(std::string_view text, std::string& error);
     static std::string FormatLocal(std::int64_t utcSeconds);
     static std::int64_t LocalOffsetAt(std::int64_t utcSeconds);
 };

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Options that cannot be used are refused with a message naming the option, exit status 2, and
+# nothing created: no data folder, no store. Usage: bad_options.sh BINARY
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/folder"
+echo '{"parameters":' >"$work/broken.json"
+fail=0
+# Each case: the option named in the message | the arguments.
+while IFS='|' read -r option args; do
+  [ -z "$option" ] && continue
+  data="$work/data"
+  dirarg="--data-dir \"$data\""
+  case "$args" in *--data-dir*) dirarg="" ;; esac
+  out=$(XDG_DATA_HOME="$work/xdg" timeout 20 bash -c "\"$bin\" $dirarg $args" 2>&1 </dev/null)
+  status=$?
+  if [ $status -ne 2 ] || ! grep -q -- "$option" <<<"$out"; then
+    echo "FAIL [$args]: status $status, wanted 2 and a message naming $option; got: $out"; fail=1
+  fi
+  for made in "$data" "$work/xdg"; do
+    if [ -e "$made" ]; then echo "FAIL [$args]: created $made before refusing"; fail=1; rm -rf "$made"; fi
+  done
+done <<EOF_CASES
+--run-for|--headless --run-for nan
+--run-for|--headless --run-for -1
+--run-for|--headless --run-for 1e300
+--fixed-dt|--headless --fixed-dt nan
+--fixed-dt|--headless --fixed-dt 0
+--at|--offscreen --screenshot "$work/x.png" --at nan
+--at|--offscreen --at 3
+--screenshot|--headless --screenshot "$work/x.png" --at 1
+--drive|--headless --drive "$work/folder"
+--drive|--headless --drive "$work/missing.jsonl"
+--data-dir|--headless --run-for 1 --data-dir ""
+--run-for|--headless --run-for x
+--log-file|--headless --run-for 1 --log-file ""
+--scene|--headless --scene ""
+--size|--offscreen --size 16384x16384
+--size|--offscreen --size 10x10
+--size|--offscreen --size 1280x
+--fake-time|--headless --fake-time "1900-01-01 00:00:00"
+--fake-time|--headless --fake-time "2200-01-01 00:00:00"
+--fake-time|--headless --fake-time "2026-02-30 10:00:00"
+--fake-time|--headless --fake-time ""
+--ads-profile|--headless --ads-profile nope
+--ads|--headless --ads fillRate=lots
+--ads|--headless --ads noSuchSetting=1
+--remote-config|--headless --remote-config "$work/broken.json"
+--remote-config|--headless --remote-config "$work/missing.json"
+EOF_CASES
+exit $fail
