@@ -22,7 +22,7 @@ engine::GameObject* BuildFail(engine::Transform* parent) {
     auto& p = ui::MakeImage("Panel", canvas.transform(), ui::At({0.5f, 0.5f}, {1040, 780}, {ui::kBesideMrec, 0}), col::kPanel, "rounded").transform();
     ui::MakeText("Title", p, ui::At({0.5f, 0.86f}, {960, 140}), "CRASHED!", 120, col::kStop);
     screen.txt_level = &ui::MakeText("txt_level", p, ui::At({0.5f, 0.735f}, {600, 60}), "", 48, col::kSoft);
-    ui::MakeText("Tip", p, ui::At({0.5f, 0.62f}, {960, 60}), "Mind the hazards and the edges. Try again!", 42, col::kWhite);
+    ui::MakeText("Tip", p, ui::At({0.5f, 0.62f}, {960, 60}), "Mind the hazards and the edges. Try again!", 38, col::kWhite);
 
     auto& replay = ui::MakeButton("Btn_replay", p, ui::At({0.5f, 0.41f}, {620, 140}), "REPLAY", ui::style::Primary());
     ui::OnClick(replay, screen, &CanvasFail::Btn_replay);
