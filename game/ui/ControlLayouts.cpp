@@ -28,6 +28,8 @@ void ControlInput::FeedSteerButtons() {
         if (p.left && p.left->isActiveAndEnabled() && p.left->isPressed()) steer -= 1.0f;
         if (p.right && p.right->isActiveAndEnabled() && p.right->isPressed()) steer += 1.0f;
     }
+    if (steer == fedSteer_) return;
+    fedSteer_ = steer;
     engine::Input::SetAxisSource("Horizontal", kSteerSource, steer);
 }
 
@@ -59,6 +61,7 @@ void ControlInput::FollowKeys() {
 // end) hid them is let go, and has to press again after Continue.
 void ControlInput::OnDisable() {
     engine::Input::SetAxisSource("Horizontal", kSteerSource, 0.0f);
+    fedSteer_ = 0.0f;
     stickSide_ = 0;
     upKey_ = downKey_ = false;
     if (IngameManager* m = manager.Get()) {

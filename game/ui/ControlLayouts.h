@@ -51,6 +51,7 @@ private:
     void FollowStick();
     void FollowKeys();
 
+    float fedSteer_ = 0.0f;  // what this component last gave the axis
     int stickSide_ = 0;  // -1 leaning left, 1 right, 0 neither
     bool upKey_ = false;
     bool downKey_ = false;
