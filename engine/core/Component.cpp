@@ -16,17 +16,9 @@ void Component::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
     if (!awoken_ || !gameObject_->activeInHierarchy() || IsDestroyPending()) return;
-    try {
-        if (value && !enableCalled_) {
-            enableCalled_ = true;
-            OnEnable();
-        } else if (!value && enableCalled_) {
-            enableCalled_ = false;
-            OnDisable();
-        }
-    } catch (const std::exception& e) {
-        Log::Error("enable change of a component on '{}' failed: {}", gameObject_->name, e.what());
-    }
+    auto& rt = Runtime::Current();
+    if (value && !enableCalled_) rt.EnableComponent(*this);
+    else if (!value && enableCalled_) rt.DisableComponent(*this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -7,7 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -73,8 +76,14 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class RoutineScheduler;
+
+    static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
 
     GameObject* gameObject_ = nullptr;
+    std::uint64_t order_ = 0;               // creation number: frame hooks run in this order
+    std::size_t startSlot_ = kNotQueued;    // place in the runtime's pending-start list
+    mutable RoutineScheduler::Entry* routines_ = nullptr;  // this component's live routines
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +43,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every SetActive and SetParent, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool survivesSceneLoad() const;
 
@@ -65,12 +68,17 @@ private:
     explicit GameObject(std::string n);
 
     Component& Attach(std::unique_ptr<Component> c);
+    // Recomputes activeInHierarchy for this subtree after its own or its parent's state changed.
+    void RefreshHierarchyActive();
     void OnHierarchyActiveChanged(bool wasActive);
     void Activate();    // runs Awake/OnEnable for this subtree (already active in hierarchy)
     void Deactivate();  // runs OnDisable and stops routines for this subtree
 
     Transform transform_;
+    std::uint64_t order_ = 0;  // creation number: roots and the UI draw in this order
+    std::size_t slot_ = 0;     // place in the runtime's object list
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -15,8 +15,13 @@ constexpr double kTimeEpsilon = 1e-6;
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : entries_) DestroyChain(*e);
+    for (auto& e : entries_) {
+        Unlink(*e);
+        DestroyChain(*e);
+    }
     entries_.clear();
+    retiring_.clear();
+    retired_ = 0;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string invokeName) {
@@ -28,48 +33,82 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::st
     entry->root = entry->leaf = routine.Release();
     Entry& e = *entry;
     entries_.push_back(std::move(entry));
+    // Chain it to its owner, newest first.
+    e.ownerNext = owner.routines_;
+    if (e.ownerNext) e.ownerNext->ownerPrev = &e;
+    owner.routines_ = &e;
+    e.linked = true;
     ++depth_;
     Advance(e);
     --depth_;
     RoutineHandle handle{e.id};
-    if (e.finished || e.stopped) handle = {};
-    if (depth_ == 0) Sweep();
+    if (e.finished || e.stopped) {
+        handle = {};
+        MarkStopped(e);
+    }
+    if (depth_ == 0) RetirePending();
     return handle;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries_) {
-        if (e->id == handle.id) e->stopped = true;
+RoutineScheduler::Entry* RoutineScheduler::FindEntry(std::uint64_t id) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const auto& e, std::uint64_t v) { return e->id < v; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+void RoutineScheduler::Unlink(Entry& e) {
+    if (!e.linked) return;
+    if (e.ownerPrev) e.ownerPrev->ownerNext = e.ownerNext;
+    else e.owner->routines_ = e.ownerNext;
+    if (e.ownerNext) e.ownerNext->ownerPrev = e.ownerPrev;
+    e.ownerPrev = e.ownerNext = nullptr;
+    e.linked = false;
+}
+
+// Takes the entry off its owner's chain at once (the owner may be freed before the frames are),
+// and queues its frames to be destroyed once nothing is resuming.
+void RoutineScheduler::MarkStopped(Entry& e) {
+    if (!e.finished) e.stopped = true;
+    Unlink(e);
+    if (!e.running && !e.retired && !e.queued) {
+        e.queued = true;
+        retiring_.push_back(&e);
     }
-    if (depth_ == 0) Sweep();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!handle) return;
+    if (Entry* e = FindEntry(handle.id); e && !e->stopped && !e->finished) MarkStopped(*e);
+    if (depth_ == 0) RetirePending();
 }
 
 void RoutineScheduler::StopAll(const Component& owner, bool includeInvokes) {
-    for (auto& e : entries_) {
-        if (e->owner == &owner && (includeInvokes || e->invokeName.empty())) e->stopped = true;
+    for (Entry* e = owner.routines_; e;) {
+        Entry* next = e->ownerNext;
+        if (includeInvokes || e->invokeName.empty()) MarkStopped(*e);
+        e = next;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0) RetirePending();
 }
 
 void RoutineScheduler::StopInvokes(const Component& owner, const std::string& name) {
-    for (auto& e : entries_) {
-        if (e->owner == &owner && !e->invokeName.empty() && (name.empty() || e->invokeName == name)) {
-            e->stopped = true;
-        }
+    for (Entry* e = owner.routines_; e;) {
+        Entry* next = e->ownerNext;
+        if (!e->invokeName.empty() && (name.empty() || e->invokeName == name)) MarkStopped(*e);
+        e = next;
     }
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0) RetirePending();
 }
 
 bool RoutineScheduler::HasInvoke(const Component& owner, const std::string& name) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e->owner == &owner && !e->stopped && !e->finished && !e->invokeName.empty() &&
-               (name.empty() || e->invokeName == name);
-    });
+    for (const Entry* e = owner.routines_; e; e = e->ownerNext) {
+        if (!e->stopped && !e->finished && !e->invokeName.empty() && (name.empty() || e->invokeName == name)) return true;
+    }
+    return false;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const auto& e) { return e->id == handle.id && !e->stopped && !e->finished; });
+    const Entry* e = handle ? FindEntry(handle.id) : nullptr;
+    return e && !e->stopped && !e->finished;
 }
 
 std::size_t RoutineScheduler::Count() const {
@@ -94,11 +133,13 @@ void RoutineScheduler::ResumeWhere(Pred ready) {
     const std::size_t count = entries_.size();  // routines started now already ran to their first wait
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (e.stopped || e.finished || e.running) continue;
-        if (ready(e)) Advance(e);
+        if (e.stopped || e.finished || e.running || e.retired) continue;
+        if (!ready(e)) continue;
+        Advance(e);
+        if (e.stopped || e.finished) MarkStopped(e);
     }
     --depth_;
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0) RetirePending();
 }
 
 void RoutineScheduler::ResumeFrame(std::int64_t frame, double scaled, double unscaled) {
@@ -157,20 +198,33 @@ void RoutineScheduler::Advance(Entry& e) {
 
 void RoutineScheduler::DestroyChain(Entry& e) {
     Routine::Handle h = e.leaf;
+    e.root = e.leaf = {};
     while (h) {
         Routine::Handle parent = h.promise().parent;
         h.destroy();
         h = parent;
     }
-    e.root = e.leaf = {};
 }
 
-void RoutineScheduler::Sweep() {
-    auto dead = [](const std::unique_ptr<Entry>& e) { return (e->stopped || e->finished) && !e->running; };
-    for (auto& e : entries_) {
-        if (dead(e)) DestroyChain(*e);
+// Destroying a frame runs the destructors of its locals, which may stop further routines: those
+// join the queue and are freed in the same loop.
+void RoutineScheduler::RetirePending() {
+    if (retiring_.empty()) return;
+    ++depth_;
+    while (!retiring_.empty()) {
+        Entry* e = retiring_.back();
+        retiring_.pop_back();
+        e->queued = false;
+        if (e->retired || e->running) continue;
+        e->retired = true;
+        ++retired_;
+        DestroyChain(*e);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+    --depth_;
+    if (retired_ > entries_.size() - retired_ + 32) {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->retired; }), entries_.end());
+        retired_ = 0;
+    }
 }
 
 }  // namespace engine

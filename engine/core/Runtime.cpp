@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unordered_set>
 
 namespace engine {
 
@@ -42,10 +41,15 @@ Runtime::~Runtime() {
     g_current = this;
     routines_.Clear();
     tweens_->Clear();
-    components_.clear();
     pendingStart_.clear();
     pendingDestroy_.clear();
+    running_.Clear();
+    roots_.Clear();
+    // Free in creation order, as the objects were listed before they kept their own slots.
+    std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return a->order_ < b->order_; });
     objects_.clear();
+    deadComponents_.clear();
+    deadObjects_.clear();
     systems_.clear();
     g_current = previous_;
 }
@@ -69,12 +73,19 @@ void Runtime::ForEachSystem(Fn fn) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] frame
 
+// Walks the components that get frame hooks. Only those are listed (parked objects cost
+// nothing here); components that join during the walk wait for the next one.
 template <class Fn>
 void Runtime::ForEachRunning(Fn fn) {
-    const std::size_t count = components_.size();  // components added now wait for their Start
+    struct Hold {
+        OrderedSlots<Component>& list;
+        explicit Hold(OrderedSlots<Component>& l) : list(l) { list.Lock(); }
+        ~Hold() { list.Unlock(); }
+    } hold(running_);
+    const std::size_t count = running_.slots().size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
+        Component* c = running_.slots()[i].item;
+        if (!c || c->IsDestroyPending()) continue;
         fn(*c);
     }
 }
@@ -130,20 +141,31 @@ void Runtime::RunFor(double seconds, float dt) {
 }
 
 void Runtime::RunPendingStarts() {
-    // Start may create further components; they start in the same pass.
-    for (std::size_t round = 0; round < 16 && !pendingStart_.empty(); ++round) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
-            if (c->started_ || c->IsDestroyPending()) continue;
-            if (!c->isActiveAndEnabled()) {
-                pendingStart_.push_back(c);  // starts once it is first active and enabled
-                continue;
-            }
+    // Start may create further components; they start in the same pass, up to a depth of 16.
+    std::size_t begin = 0;
+    for (int round = 0; round < 16 && begin < pendingStart_.size(); ++round) {
+        const std::size_t end = pendingStart_.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            Component* c = pendingStart_[i];
+            if (!c) continue;
+            pendingStart_[i] = nullptr;
+            c->startSlot_ = Component::kNotQueued;
+            // Disabled again since it was queued: it queues anew when next enabled.
+            if (c->started_ || c->IsDestroyPending() || !c->enableCalled_) continue;
             c->started_ = true;
+            running_.Insert(c->order_, c);
             Guarded(*c, "Start", [&] { c->Start(); });
         }
-        if (pendingStart_.size() == batch.size()) break;  // only waiting components left
+        begin = end;
+    }
+    if (begin >= pendingStart_.size()) {
+        pendingStart_.clear();
+        return;
+    }
+    // Still starting after 16 rounds: the rest waits for the next frame.
+    pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(begin));
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        if (pendingStart_[i]) pendingStart_[i]->startSlot_ = i;
     }
 }
 
@@ -159,26 +181,71 @@ void Runtime::SendApplicationFocus(bool hasFocus) {
     ForEachRunning([&](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); }); });
 }
 
+template <class Fn>
+void Runtime::ForEachInHierarchy(GameObject& object, Fn& fn) {
+    for (std::size_t i = 0; i < object.components_.size(); ++i) fn(*object.components_[i]);
+    for (std::size_t i = 0; i < object.transform_.children().size(); ++i) {
+        ForEachInHierarchy(object.transform_.children()[i]->gameObject(), fn);
+    }
+}
+
 void Runtime::SendApplicationQuit() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->awoken_ && !c->IsDestroyPending() && c->gameObject().activeInHierarchy()) {
-            Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    auto quit = [](Component& c) {
+        if (c.awoken_ && !c.IsDestroyPending() && c.gameObject().activeInHierarchy()) {
+            Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
         }
+    };
+    for (std::size_t i = 0; i < roots_.slots().size(); ++i) {
+        if (GameObject* root = roots_.slots()[i].item) ForEachInHierarchy(*root, quit);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] objects and destruction
 
-GameObject& Runtime::Adopt(std::unique_ptr<GameObject> object) {
+void Runtime::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject& go = *object;
+    go.order_ = nextOrder_++;
+    go.slot_ = objects_.size();
     objects_.push_back(std::move(object));
-    return *objects_.back();
+    if (!go.transform_.parent()) roots_.Insert(go.order_, &go);
 }
 
 void Runtime::Register(Component& c) {
-    components_.push_back(&c);
+    c.order_ = nextOrder_++;
+    ++componentCount_;
+}
+
+void Runtime::EnableComponent(Component& c) {
+    c.enableCalled_ = true;
+    if (c.started_) running_.Insert(c.order_, &c);
+    else QueueStart(c);
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Runtime::DisableComponent(Component& c) {
+    c.enableCalled_ = false;
+    running_.Remove(c.order_);
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Runtime::QueueStart(Component& c) {
+    if (c.started_ || c.startSlot_ != Component::kNotQueued) return;
+    c.startSlot_ = pendingStart_.size();
     pendingStart_.push_back(&c);
+}
+
+void Runtime::DropStart(Component& c) {
+    if (c.startSlot_ == Component::kNotQueued) return;
+    pendingStart_[c.startSlot_] = nullptr;
+    c.startSlot_ = Component::kNotQueued;
+}
+
+void Runtime::NoteParentChanged(GameObject& object, const Transform* oldParent) {
+    const bool wasRoot = oldParent == nullptr;
+    const bool isRoot = object.transform_.parent() == nullptr;
+    if (wasRoot && !isRoot) roots_.Remove(object.order_);
+    if (!wasRoot && isRoot) roots_.Insert(object.order_, &object);
 }
 
 void Runtime::QueueDestroy(Object* target) {
@@ -186,13 +253,13 @@ void Runtime::QueueDestroy(Object* target) {
     target->MarkDestroyPending();
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         // Children go with their parent; mark them so lookups skip them from now on.
-        std::vector<Transform*> stack(go->transform().children().begin(), go->transform().children().end());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
+        markStack_.assign(go->transform().children().begin(), go->transform().children().end());
+        while (!markStack_.empty()) {
+            Transform* t = markStack_.back();
+            markStack_.pop_back();
             t->gameObject().MarkDestroyPending();
             for (auto& c : t->gameObject().components_) c->MarkDestroyPending();
-            stack.insert(stack.end(), t->children().begin(), t->children().end());
+            markStack_.insert(markStack_.end(), t->children().begin(), t->children().end());
         }
         for (auto& c : go->components_) c->MarkDestroyPending();
     }
@@ -200,79 +267,94 @@ void Runtime::QueueDestroy(Object* target) {
 }
 
 void Runtime::ProcessDestroys() {
-    // Everything freed so far, so an entry already freed with its parent (or its object) is
-    // skipped without searching the object list for it.
-    std::unordered_set<const Object*> gone;
+    ++destroyDepth_;
     for (int guard = 0; guard < 8 && !pendingDestroy_.empty(); ++guard) {
         std::vector<Object*> batch;
+        batch.swap(destroyBatch_);
         batch.swap(pendingDestroy_);
         for (Object* o : batch) {
-            if (gone.count(o)) continue;
+            // Freed already with its parent or its object: the memory waits in the dead lists.
+            if (!o->IsAlive()) continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                DestroyNow(*go, gone);
+                DestroyNow(*go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
-                gone.insert(c);
                 DestroyComponentNow(*c);
             }
         }
+        batch.clear();
+        destroyBatch_.swap(batch);  // keeps the capacity for the next frame
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (--destroyDepth_ == 0) {
+        deadComponents_.clear();
+        deadObjects_.clear();
+    }
+}
+
+// Everything a component is listed in, dropped without a search.
+void Runtime::Forget(Component& c) {
+    routines_.StopAll(c, true);
+    DropStart(c);
+    running_.Remove(c.order_);
+    --componentCount_;
+    c.Expire();
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
-    if (c.enableCalled_) {
-        c.enableCalled_ = false;
-        Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-    }
+    if (c.enableCalled_) DisableComponent(c);
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-    routines_.StopAll(c, true);
-    tweens_->KillOwnedBy(c);
-    std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+    Forget(c);
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);  // frees the component
+    if (it != list.end()) {
+        deadComponents_.push_back(std::move(*it));
+        list.erase(it);
+    }
 }
 
-void Runtime::DestroyNow(GameObject& root, std::unordered_set<const Object*>& gone) {
+void Runtime::DestroyNow(GameObject& root) {
     // Collect the subtree, children after their parents.
     std::vector<GameObject*> order{&root};
     for (std::size_t i = 0; i < order.size(); ++i) {
         for (Transform* child : order[i]->transform().children()) order.push_back(&child->gameObject());
     }
     for (GameObject* go : order) {
-        for (auto& c : go->components_) {
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
-            }
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (c.enableCalled_) DisableComponent(c);
         }
     }
     for (GameObject* go : order) {
-        for (auto& c : go->components_) {
-            if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-            routines_.StopAll(*c, true);
-            tweens_->KillOwnedBy(*c);
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-            pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c.get()), pendingStart_.end());
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component& c = *go->components_[i];
+            if (!c.IsAlive()) continue;
+            if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+            Forget(c);
         }
     }
-    root.transform().DetachFromParent();
-    std::unordered_set<GameObject*> doomed(order.begin(), order.end());
+    const Transform* oldParent = root.transform_.parent();
+    root.transform_.DetachFromParent();
+    if (!oldParent) roots_.Remove(root.order_);
     for (GameObject* go : order) {
         go->transform_.parent_ = nullptr;
         go->transform_.children_.clear();
-        gone.insert(go);
-        for (auto& c : go->components_) gone.insert(c.get());
+        go->transform_.Expire();
+        go->Expire();
+        // Swap the last object into its slot.
+        const std::size_t slot = go->slot_;
+        deadObjects_.push_back(std::move(objects_[slot]));
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->slot_ = slot;
+        }
+        objects_.pop_back();
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](const auto& p) { return doomed.count(p.get()) != 0; }),
-                   objects_.end());
 }
 
 std::vector<GameObject*> Runtime::RootObjects() const {
     std::vector<GameObject*> roots;
-    for (const auto& o : objects_) {
-        if (!o->transform().parent() && !o->IsDestroyPending()) roots.push_back(o.get());
+    roots.reserve(roots_.size());
+    for (const auto& slot : roots_.slots()) {
+        if (slot.item && !slot.item->IsDestroyPending()) roots.push_back(slot.item);
     }
     return roots;
 }
@@ -301,8 +383,9 @@ void Runtime::ProcessSceneLoad() {
 }
 
 void Runtime::UnloadCurrentScene() {
-    for (GameObject* root : RootObjects()) {
-        if (!root->dontDestroyOnLoad_) QueueDestroy(root);
+    for (std::size_t i = 0; i < roots_.slots().size(); ++i) {
+        GameObject* root = roots_.slots()[i].item;
+        if (root && !root->dontDestroyOnLoad_) QueueDestroy(root);
     }
     ProcessDestroys();
     ForEachSystem([](RuntimeSystem& s) { s.SceneUnloaded(); });

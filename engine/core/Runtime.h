@@ -11,6 +11,7 @@
 
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Object.h"
+#include "engine/core/OrderedSlots.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/RuntimeSystem.h"
 #include "engine/core/Time.h"
@@ -21,7 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -97,14 +97,23 @@ public:
     // --- objects -------------------------------------------------------------------------------
     std::vector<GameObject*> RootObjects() const;
     std::size_t ObjectCount() const { return objects_.size(); }
-    std::size_t ComponentCount() const { return components_.size(); }
+    std::size_t ComponentCount() const { return componentCount_; }
+    // Components that get frame hooks now (started, enabled, on an active object).
+    std::size_t RunningCount() const { return running_.size(); }
 
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
-    GameObject& Adopt(std::unique_ptr<GameObject> object);
+    // Life-cycle bookkeeping: each of these costs O(1) or O(log n), never a scan of the scene.
+    void Adopt(std::unique_ptr<GameObject> object);
     void Register(Component& c);
+    void EnableComponent(Component& c);   // runs OnEnable; the component joins the frame hooks
+    void DisableComponent(Component& c);  // runs OnDisable; it leaves them
+    void QueueStart(Component& c);
+    void DropStart(Component& c);
+    void NoteParentChanged(GameObject& object, const Transform* oldParent);
     void QueueDestroy(Object* target);
     void RunPendingStarts();
     void FixedSteps();
@@ -112,9 +121,12 @@ private:
     void ForEachRunning(Fn fn);
     template <class Fn>
     void ForEachSystem(Fn fn);
+    template <class Fn>
+    void ForEachInHierarchy(GameObject& object, Fn& fn);
     void ProcessDestroys();
-    void DestroyNow(GameObject& object, std::unordered_set<const Object*>& gone);
+    void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
+    void Forget(Component& c);
     void ProcessSceneLoad();
     void UnloadCurrentScene();
 
@@ -125,10 +137,20 @@ private:
     std::vector<std::unique_ptr<RuntimeSystem>> systems_;
     std::map<std::type_index, RuntimeSystem*> systemIndex_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
-    std::vector<Component*> pendingStart_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // any order; each knows its slot
+    OrderedSlots<GameObject> roots_;                   // root objects, in creation order
+    OrderedSlots<Component> running_;                  // what gets frame hooks, in creation order
+    std::vector<Component*> pendingStart_;             // each knows its slot; gaps are null
     std::vector<Object*> pendingDestroy_;
+    std::vector<Object*> destroyBatch_;
+    std::vector<Transform*> markStack_;
+    // Destroyed this frame: kept until the last destroy is done, so an entry that went with its
+    // parent can still be asked IsAlive() instead of being looked up.
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    int destroyDepth_ = 0;
+    std::uint64_t nextOrder_ = 1;
+    std::size_t componentCount_ = 0;
 
     std::map<std::string, SceneBuilder> scenes_;
     std::map<std::string, TemplateBuilder> templates_;

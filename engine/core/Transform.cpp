@@ -1,39 +1,66 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+namespace {
+// Shared by every transform so that a number never repeats, even across a change of parent.
+std::atomic<std::uint64_t> g_worldStamp{0};
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+    const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
+    WorldCache& w = world_;
+    const std::uint64_t parentStamp = parent ? parent->stamp : 0;
+    if (w.stamp != 0 && w.parentStamp == parentStamp && w.position == localPosition && w.localRotation == localRotation &&
+        w.localScale == localScale) {
+        return w;
+    }
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                            glm::scale(glm::mat4(1.0f), localScale);
+    w.matrix = parent ? parent->matrix * local : local;
+    w.rotation = parent ? parent->rotation * localRotation : localRotation;
+    w.scale = parent ? parent->scale * localScale : localScale;
+    w.position = localPosition;
+    w.localRotation = localRotation;
+    w.localScale = localScale;
+    w.parentStamp = parentStamp;
+    w.stamp = g_worldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    return w;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    const WorldCache& w = World();
+    if (w.inverseStamp != w.stamp) {
+        world_.inverse = glm::inverse(w.matrix);
+        world_.inverseStamp = w.stamp;
+    }
+    return world_.inverse;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? glm::vec3(World().matrix[3]) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return parent_ ? World().rotation : localRotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::lossyScale() const { return parent_ ? World().scale : localScale; }
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 
@@ -42,11 +69,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(glm::quat
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = glm::quat(glm::radians(degrees)); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(World().matrix * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    const WorldCache& w = World();
+    if (w.inverseStamp != w.stamp) {
+        world_.inverse = glm::inverse(w.matrix);
+        world_.inverseStamp = w.stamp;
+    }
+    return glm::vec3(world_.inverse * glm::vec4(world, 1.0f));
 }
 
 void Transform::Rotate(const glm::vec3& localEulerDegrees) {
@@ -75,15 +107,19 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 pos = position();
     glm::quat rot = rotation();
     glm::vec3 scale = lossyScale();
+    Transform* oldParent = parent_;
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    world_.stamp = 0;
+    if (Runtime::HasCurrent()) Runtime::Current().NoteParentChanged(*gameObject_, oldParent);
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         localScale = scale / parentScale;
     }
+    gameObject_->RefreshHierarchyActive();
     gameObject_->OnHierarchyActiveChanged(wasActive);
 }
 
@@ -139,6 +175,42 @@ Transform* Transform::Find(std::string_view path) const {
         node = next;
     }
     return const_cast<Transform*>(node);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+}  // namespace
+
+bool Transform::IsBefore(const Transform& other) const {
+    const Transform* a = this;
+    const Transform* b = &other;
+    if (a == b) return false;
+    int da = Depth(a), db = Depth(b);
+    // An ancestor comes before everything below it.
+    while (da > db) {
+        a = a->parent_;
+        --da;
+        if (a == b) return false;
+    }
+    while (db > da) {
+        b = b->parent_;
+        --db;
+        if (b == a) return true;
+    }
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    if (!a->parent_) return a->gameObject_->order_ < b->gameObject_->order_;
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
 }
 
 }  // namespace engine

@@ -100,7 +100,7 @@ void TweenManager::KillOwnedBy(const Object& target) {
 }
 
 std::size_t TweenManager::Count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& d) { return !d->dead; }));
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& d) { return !d->dead && !d->targetLife.expired(); }));
 }
 
 Tween Tweens::To(const Object& target, std::function<float()> get, std::function<void(float)> set, float to,

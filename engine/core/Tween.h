@@ -50,7 +50,8 @@ public:
     Tween& SetUnscaled(bool value = true);
     // Stops the tween; with complete=true it jumps to the end and runs its callback.
     void Kill(bool complete = false);
-    bool IsActive() const { return data_ && !data_->dead; }
+    // False once it ended, was killed, or its target was destroyed.
+    bool IsActive() const { return data_ && !data_->dead && !data_->targetLife.expired(); }
 
 private:
     std::shared_ptr<TweenData> data_;
