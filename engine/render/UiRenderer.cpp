@@ -175,7 +175,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
         // The atlas is full: draw what is queued with the glyphs it has, then start afresh.
         Flush();
         glyphs_->Reset();
-        if (attempt == 1) Log::Warning("Label '{}' needs more glyphs than the atlas holds; part of it is not drawn", item.path);
+        if (attempt == 1) Log::Warning("Label '{}' needs more glyphs than the atlas holds; part of it is not drawn", item.path());
     }
     for (const GlyphQuad& q : glyphQuads_) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
 }

@@ -7,11 +7,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponents.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 
 namespace engine {
 
@@ -29,17 +28,17 @@ void ApplyValue(GameObject& obj, AnimProperty property, glm::vec4 v) {
             obj.transform().SetLocalEulerAngles({0.0f, 0.0f, v.x});
             break;
         case AnimProperty::Alpha:
-            if (CanvasGroup* g = obj.GetComponent<CanvasGroup>()) {
+            if (CanvasGroup* g = FindComponent<CanvasGroup>(obj)) {
                 g->SetAlpha(v.x);
             } else {
-                for (Graphic* gr : obj.GetComponents<Graphic>()) gr->color.a = v.x;
+                ForEachComponent<Graphic>(obj, [&](Graphic& gr) { gr.color.a = v.x; });
             }
             break;
         case AnimProperty::Color:
-            for (Graphic* gr : obj.GetComponents<Graphic>()) gr->color = v;
+            ForEachComponent<Graphic>(obj, [&](Graphic& gr) { gr.color = v; });
             break;
         case AnimProperty::Fill:
-            for (Image* img : obj.GetComponents<Image>()) img->SetFillAmount(v.x);
+            ForEachComponent<Image>(obj, [&](Image& img) { img.SetFillAmount(v.x); });
             break;
         case AnimProperty::Active:
             obj.SetActive(v.x >= 0.5f);
@@ -51,6 +50,8 @@ void ApplyValue(GameObject& obj, AnimProperty property, glm::vec4 v) {
 
 void Animator::SetController(AnimatorController controller) {
     controller_ = std::move(controller);
+    state_ = nullptr;
+    bound_.clear();
     current_.clear();
     time_ = 0.0f;
     triggers_.clear();
@@ -59,12 +60,15 @@ void Animator::SetController(AnimatorController controller) {
 }
 
 void Animator::Play(std::string_view state) {
-    if (!controller_.Find(state)) {
+    const AnimState* s = controller_.Find(state);
+    if (!s) {
         Log::Warning("Animator on {}: no state named \"{}\"", gameObject().name, state);
         return;
     }
-    current_.assign(state);
+    state_ = s;
+    current_.assign(s->name);
     time_ = 0.0f;
+    Bind();
     Apply();
 }
 
@@ -76,7 +80,7 @@ void Animator::ResetTrigger(std::string_view trigger) {
 }
 
 bool Animator::isFinished() const {
-    const AnimState* s = controller_.Find(current_);
+    const AnimState* s = state_;
     return s && !s->loop && s->next.empty() && time_ >= s->Length();
 }
 
@@ -88,7 +92,7 @@ void Animator::Update() { Step((useUnscaledTime ? Time::unscaledDeltaTime() : Ti
 
 void Animator::Step(float seconds) {
     if (TakeTransition()) return;  // the new state shows its first pose this frame
-    const AnimState* s = controller_.Find(current_);
+    const AnimState* s = state_;
     if (!s || !(seconds > 0.0f)) return;
     const float length = s->Length();
     time_ += seconds;
@@ -118,27 +122,39 @@ bool Animator::TakeTransition() {
     return false;
 }
 
-void Animator::Apply() {
-    const AnimState* s = controller_.Find(current_);
+// Per target and property, the latest track that has begun wins; before any has begun the
+// earliest one holds its starting value. This lets a few tracks in a row act as keyframes.
+void Animator::Bind() {
+    bound_.clear();
+    const AnimState* s = state_;
     if (!s) return;
-    // Per target and property, the latest track that has begun wins; before any has begun the
-    // earliest one holds its starting value. This lets a few tracks in a row act as keyframes.
-    std::vector<const AnimTrack*> order;
-    for (const AnimTrack& t : s->tracks) order.push_back(&t);
-    std::stable_sort(order.begin(), order.end(), [](const AnimTrack* a, const AnimTrack* b) { return a->start < b->start; });
-    std::map<std::tuple<std::string, int>, bool> touched;
-    for (const AnimTrack* t : order) {
-        const auto key = std::make_tuple(t->target, static_cast<int>(t->property));
-        if (time_ < t->start && touched.count(key)) continue;
-        touched[key] = true;
-        Transform* target = t->target.empty() ? &transform() : transform().Find(t->target);
+    bound_.reserve(s->tracks.size());
+    for (const AnimTrack& t : s->tracks) {
+        Transform* target = t.target.empty() ? &transform() : transform().Find(t.target);
         if (!target) {
-            if (missingTargets_.insert(t->target).second) {
-                Log::Warning("Animator on {}: state \"{}\" animates missing child \"{}\"", gameObject().name, s->name, t->target);
+            if (missingTargets_.insert(t.target).second) {
+                Log::Warning("Animator on {}: state \"{}\" animates missing child \"{}\"", gameObject().name, s->name, t.target);
             }
             continue;
         }
-        ApplyValue(target->gameObject(), t->property, t->ValueAt(time_));
+        bound_.push_back({&t, Ref<GameObject>(&target->gameObject()), false});
+    }
+    std::stable_sort(bound_.begin(), bound_.end(), [](const Bound& a, const Bound& b) { return a.track->start < b.track->start; });
+    for (std::size_t i = 0; i < bound_.size(); ++i) {
+        bool first = true;
+        for (std::size_t j = 0; j < i && first; ++j) {
+            first = !(bound_[j].target == bound_[i].target.Get() && bound_[j].track->property == bound_[i].track->property);
+        }
+        bound_[i].first = first;
+    }
+}
+
+void Animator::Apply() {
+    for (const Bound& b : bound_) {
+        if (!b.first && time_ < b.track->start) continue;
+        GameObject* target = b.target.Get();
+        if (!target || target->IsDestroyPending()) continue;
+        ApplyValue(*target, b.track->property, b.track->ValueAt(time_));
     }
 }
 

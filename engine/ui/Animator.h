@@ -3,14 +3,19 @@
 // Update. Play restarts a state from its beginning even when it is already playing; a trigger
 // stays set until a transition from the current state uses it. Disabling the component freezes
 // the pose where it is. On activation it starts over at the default state, if there is one.
+// Play resolves each track's target once (a child named by a track that is missing then is
+// reported and left out until the next Play); a step only evaluates the tracks.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/AnimatorController.h"
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -41,10 +46,20 @@ public:
     void Step(float seconds);
 
 private:
+    // One track of the current state, its target found.
+    struct Bound {
+        const AnimTrack* track = nullptr;
+        Ref<GameObject> target;
+        bool first = false;  // the earliest track of its target and property: holds until it begins
+    };
+
+    void Bind();
     void Apply();
     bool TakeTransition();
 
     AnimatorController controller_;
+    const AnimState* state_ = nullptr;  // of controller_, for current_
+    std::vector<Bound> bound_;          // by start time
     std::string current_;
     float time_ = 0.0f;
     std::set<std::string, std::less<>> triggers_;

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 namespace engine {
 
 class Canvas : public Component {
@@ -16,6 +18,10 @@ public:
     bool overrideSorting = false;
 
     void Awake() override;
+    // An enabled canvas on an active object is listed for the UI pass, which therefore never
+    // walks the scene to find canvases. A subclass that overrides these calls them.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // No enabled Canvas above this one.
     bool isRootCanvas() const;
@@ -29,6 +35,9 @@ public:
 
     // Brings every layout rectangle of every canvas up to date in its Transform at once.
     static void ForceUpdateCanvases();
+    // The enabled canvases on active objects of the current Runtime, in the order they were
+    // enabled, into `out` (cleared first).
+    static void CollectEnabled(std::vector<Canvas*>& out);
 };
 
 }  // namespace engine

@@ -52,13 +52,17 @@ bool Place(const RectFrame& f, glm::vec2 screen, UiDrawItem& item, float& vertic
     return true;
 }
 
-void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<UiDrawItem>& out) {
-    UiDrawItem item;
+// Fills the next free item of `out` (reusing its strings) and keeps it when the widget shows.
+void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<UiDrawItem>& out, std::size_t& used) {
+    if (used == out.size()) out.emplace_back();
+    UiDrawItem& item = out[used];
     item.color = g.color * TintOf(*node.object);
     item.color.a *= node.alpha;
     if (!(item.color.a > 0.0f)) return;
     float scale = 1.0f;
     if (!Place(node.frame, screen, item, scale)) return;
+    item.clip = false;
+    item.clipMin = item.clipMax = glm::vec2(0.0f);
     if (node.clipped) {
         const UiRect bounds = RectTransformUtility::ScreenBounds(node.frame, screen);
         if (!bounds.Overlaps(node.clip)) return;
@@ -67,38 +71,59 @@ void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<Ui
         item.clipMax = node.clip.max;
     }
     if (const auto* img = dynamic_cast<const Image*>(&g)) {
+        if (img->fillMethod != FillMethod::None && img->fillAmount() <= 0.0f) return;
         item.kind = UiDrawItem::Kind::Image;
         item.sprite = img->sprite;
         item.fillMethod = img->fillMethod;
         item.fillAmount = img->fillAmount();
         item.fillOrigin = img->fillOrigin;
         item.clockwise = img->fillClockwise;
-        if (item.fillMethod != FillMethod::None && item.fillAmount <= 0.0f) return;
+        item.text.clear();
+        item.fontSize = 14.0f;
+        item.align = TextAlign::UpperLeft;
     } else if (const auto* txt = dynamic_cast<const Text*>(&g)) {
         if (txt->text().empty()) return;
         item.kind = UiDrawItem::Kind::Text;
         item.text = txt->text();
         item.fontSize = txt->fontSize * scale;
         item.align = txt->alignment;
+        item.sprite.clear();
+        item.fillMethod = FillMethod::None;
+        item.fillAmount = 1.0f;
+        item.fillOrigin = 0;
+        item.clockwise = true;
     } else {
         return;  // a graphic kind the renderer does not know
     }
     item.canvasSortingOrder = node.layer ? node.layer->sortingOrder : 0;
-    item.path = PathOf(*node.object);
-    out.push_back(std::move(item));
+    item.object = node.object;
+    ++used;
 }
 
 }  // namespace
 
+std::string UiDrawItem::path() const { return object ? PathOf(*object) : std::string(); }
+
+void BuildUiDrawList(int screenW, int screenH, std::vector<UiDrawItem>& out) {
+    // One captured pointer keeps the visitor inside std::function's own storage (no allocation).
+    struct Pass {
+        glm::vec2 screen;
+        std::vector<UiDrawItem>& out;
+        std::size_t used = 0;
+    } pass{{static_cast<float>(std::max(1, screenW)), static_cast<float>(std::max(1, screenH))}, out};
+    if (Runtime::HasCurrent()) {
+        UiWalker::Walk(pass.screen, [p = &pass](const UiNode& node) {
+            ForEachComponent<Graphic>(*node.object, [&](const Graphic& g) {
+                if (g.enabled()) Emit(node, g, p->screen, p->out, p->used);
+            });
+        });
+    }
+    out.resize(pass.used);
+}
+
 std::vector<UiDrawItem> BuildUiDrawList(int screenW, int screenH) {
     std::vector<UiDrawItem> items;
-    if (!Runtime::HasCurrent()) return items;
-    const glm::vec2 screen{static_cast<float>(std::max(1, screenW)), static_cast<float>(std::max(1, screenH))};
-    UiWalker::Walk(screen, [&](const UiNode& node) {
-        ForEachComponent<Graphic>(*node.object, [&](const Graphic& g) {
-            if (g.enabled()) Emit(node, g, screen, items);
-        });
-    });
+    BuildUiDrawList(screenW, screenH, items);
     return items;
 }
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class GameObject;
+
 struct UiDrawItem {
     enum class Kind { Image, Text } kind = Kind::Image;
     glm::vec2 min{0.0f};  // top-left corner of the widget's rectangle
@@ -43,7 +45,10 @@ struct UiDrawItem {
     glm::vec2 pivot{0.5f};         // pivot inside [min, max], 0..1 from the top-left
     bool flipX = false;            // mirrored (a negative scale): draw the sprite flipped left-right
     int canvasSortingOrder = 0;    // of the canvas the item belongs to
-    std::string path;              // object path, for debugging and the test driver
+    // The widget's object: valid while the object lives (the frame the list was built in).
+    const GameObject* object = nullptr;
+    // The object's path such as "Canvas/Panel/Play", built when asked (warnings, tests, driver).
+    std::string path() const;
 };
 
 // Walks every active Canvas of the current Runtime (lowest sortingOrder first, then root order)
@@ -51,5 +56,8 @@ struct UiDrawItem {
 // Widgets that end up fully transparent (tint alpha times group opacity is zero), have no area,
 // or lie wholly outside their clip rectangle are left out.
 std::vector<UiDrawItem> BuildUiDrawList(int screenW, int screenH);
+// The same into a list the caller keeps from frame to frame: its items and their strings are
+// reused, so a frame whose UI did not change shape allocates nothing.
+void BuildUiDrawList(int screenW, int screenH, std::vector<UiDrawItem>& out);
 
 }  // namespace engine

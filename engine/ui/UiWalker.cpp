@@ -33,10 +33,27 @@ bool HasMask(const GameObject& obj) {
     return m && m->enabled() && FindComponent<RectTransform>(obj);
 }
 
-void CollectLayers(GameObject& obj, std::vector<Canvas*>& out) {
-    if (!Visible(obj) || HasDisabledCanvas(obj)) return;
-    if (Canvas* c = LayerCanvasOn(obj)) out.push_back(c);
-    for (Transform* child : obj.transform().children()) CollectLayers(child->gameObject(), out);
+// An enabled canvas draws as a layer when it is a root or sorts itself, and no disabled canvas
+// above it hides it.
+bool ShownLayer(const Canvas& c) {
+    const GameObject& obj = c.gameObject();
+    if (obj.IsDestroyPending() || HasDisabledCanvas(obj) || !c.isLayer()) return false;
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) {
+        if (HasDisabledCanvas(t->gameObject())) return false;
+    }
+    return true;
+}
+
+// What an object inherits from its ancestors, applied from the root down.
+void InheritFrom(Transform* t, glm::vec2 screen, UiNode& node) {
+    if (!t) return;
+    InheritFrom(t->parent(), screen, node);
+    GameObject& obj = t->gameObject();
+    UiWalker::ApplyGroups(obj, node);
+    if (!HasMask(obj)) return;
+    const UiRect r = RectTransformUtility::ScreenBounds(RectTransform::FrameOf(obj), screen);
+    node.clip = node.clipped ? node.clip.Intersect(r) : r;
+    node.clipped = true;
 }
 
 struct Walker {
@@ -91,32 +108,55 @@ void UiWalker::ApplyGroups(const GameObject& obj, UiNode& node) {
     });
 }
 
+void UiWalker::LayersInto(std::vector<Canvas*>& layers) {
+    Canvas::CollectEnabled(layers);
+    layers.erase(std::remove_if(layers.begin(), layers.end(), [](const Canvas* c) { return !ShownLayer(*c); }), layers.end());
+    // By sortingOrder, ties in hierarchy order. A handful of canvases: an insertion sort, which
+    // needs no buffer.
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        Canvas* c = layers[i];
+        std::size_t j = i;
+        auto before = [](const Canvas* a, const Canvas* b) {
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            return a->transform().IsBefore(b->transform());
+        };
+        for (; j > 0 && before(c, layers[j - 1]); --j) layers[j] = layers[j - 1];
+        layers[j] = c;
+    }
+}
+
 std::vector<Canvas*> UiWalker::Layers() {
     std::vector<Canvas*> layers;
-    for (GameObject* root : Runtime::Current().RootObjects()) CollectLayers(*root, layers);
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    LayersInto(layers);
     return layers;
 }
 
 UiNode UiWalker::Inherited(GameObject& object, glm::vec2 screen) {
     UiScreen::Scope scope(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    std::vector<GameObject*> chain;
-    for (Transform* t = object.transform().parent(); t; t = t->parent()) chain.push_back(&t->gameObject());
     UiNode node;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        ApplyGroups(**it, node);
-        if (!HasMask(**it)) continue;
-        const UiRect r = RectTransformUtility::ScreenBounds(RectTransform::FrameOf(**it), screen);
-        node.clip = node.clipped ? node.clip.Intersect(r) : r;
-        node.clipped = true;
-    }
+    InheritFrom(object.transform().parent(), screen, node);
     return node;
 }
 
 void UiWalker::Walk(glm::vec2 screen, const Visit& visit) {
     UiScreen::Scope scope(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    for (Canvas* layer : Layers()) {
+    // The layer list is kept between walks so a frame's walk allocates nothing; a walk started
+    // from inside a visit gets a list of its own.
+    static std::vector<Canvas*> shared;
+    static bool inUse = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& layers = inUse ? own : shared;
+    const bool owner = !inUse;
+    inUse = true;
+    struct Release {
+        bool owner;
+        ~Release() {
+            if (owner) inUse = false;
+        }
+    } release{owner};
+    LayersInto(layers);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        Canvas* layer = layers[i];
         GameObject& obj = layer->gameObject();
         RectTransform& rect = RectTransform::Of(obj);
         UiNode ctx = Inherited(obj, screen);

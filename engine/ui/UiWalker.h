@@ -34,6 +34,9 @@ public:
 
     // Active, enabled canvas layers of the current Runtime, in drawing order.
     static std::vector<Canvas*> Layers();
+    // The same into a list the caller keeps (cleared first). Only the listed enabled canvases
+    // are looked at, never the rest of the scene.
+    static void LayersInto(std::vector<Canvas*>& out);
     // Every layer, in drawing order, laid out for a screen of `screen` pixels.
     static void Walk(glm::vec2 screen, const Visit& visit);
     // One object and everything below it (nested layers included), in the current layout.

@@ -24,7 +24,7 @@ std::string ShotPath(const std::string& name) {
 
 engine::UiDrawItem Item(const std::string& pathEnd) {
     for (const auto& it : engine::BuildUiDrawList(engine::Screen::width(), engine::Screen::height())) {
-        if (it.path.size() >= pathEnd.size() && it.path.compare(it.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) {
+        if (it.path().ends_with(pathEnd)) {
             return it;
         }
     }
@@ -99,7 +99,7 @@ TEST_F(GameStartRender, LoadingScreenShowsTheTitleAndAFillingBarThenHomeAppears)
     auto seg3 = Item("BarFrame/Segment3");
     EXPECT_GT(CountNear(loading, seg3.min, seg3.max, accent, 24), 500) << "the fourth segment shows from 3 s on";
     for (const auto& it : engine::BuildUiDrawList(1280, 720)) {
-        EXPECT_EQ(it.path.find("Segment4"), std::string::npos) << "the fifth segment waits for 4 s";
+        EXPECT_EQ(it.path().find("Segment4"), std::string::npos) << "the fifth segment waits for 4 s";
     }
 
     RunUntil(7.0);

@@ -63,7 +63,7 @@ protected:
     }
     static UiDrawItem Item(const std::string& pathEnd) {
         for (const UiDrawItem& it : engine::BuildUiDrawList(engine::Screen::width(), engine::Screen::height())) {
-            if (it.path.size() >= pathEnd.size() && it.path.compare(it.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) return it;
+            if (it.path().ends_with(pathEnd)) return it;
         }
         ADD_FAILURE() << "no UI item " << pathEnd;
         return {};

@@ -15,14 +15,14 @@ namespace {
 
 const UiDrawItem* FindItem(const std::vector<UiDrawItem>& items, const std::string& path) {
     for (const UiDrawItem& i : items) {
-        if (i.path == path) return &i;
+        if (i.path() == path) return &i;
     }
     return nullptr;
 }
 
 std::vector<std::string> Paths(const std::vector<UiDrawItem>& items) {
     std::vector<std::string> out;
-    for (const UiDrawItem& i : items) out.push_back(i.path);
+    for (const UiDrawItem& i : items) out.push_back(i.path());
     return out;
 }
 
