@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,153 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     Time::SetTimeScale(0.5f);
     rt.RunFrames(50, 1.0f / 50.0f);
     EXPECT_EQ(fixedCount(), 25);
+}
+
+}  // namespace
+
+namespace {
+
+// --- life-cycle bookkeeping under churn --------------------------------------------------
+
+class Spawner : public Component {
+public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(LifecycleTest, DestroysQueuedFromUpdateStopFrameHooksAtOnceAndFreeAtTheEnd) {
+    auto* before = GameObject::Create("Before");
+    before->AddComponent<Recorder>("before");
+    auto* killer = GameObject::Create("Killer");
+    auto& k = killer->AddComponent<Spawner>();
+    auto* after = GameObject::Create("After");
+    after->AddComponent<Recorder>("after");
+    Ref<GameObject> beforeRef = before, afterRef = after, killerRef = killer;
+    rt.Frame(0.001f);
+    k.onUpdate = [&] {
+        GameObject::Destroy(before);
+        GameObject::Destroy(after);
+        GameObject::Destroy(killer);  // itself, in the middle of the walk
+    };
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"before.Update", "before.OnDisable", "before.OnDestroy", "after.OnDisable",
+                                                 "after.OnDestroy"}))
+        << "the later object gets no Update or LateUpdate once doomed";
+    EXPECT_FALSE(beforeRef);
+    EXPECT_FALSE(afterRef);
+    EXPECT_FALSE(killerRef);
+    EXPECT_EQ(rt.ObjectCount(), 0u);
+    EXPECT_EQ(rt.ComponentCount(), 0u);
+    EXPECT_EQ(rt.RunningCount(), 0u);
+}
+
+TEST_F(LifecycleTest, AnEntryFreedEarlierWithANewParentIsSkippedWhenItsTurnComes) {
+    struct Mover : Component {
+        Transform* what = nullptr;
+        Transform* where = nullptr;
+        void OnDestroy() override { what->SetParent(where); }
+    };
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    auto* orphan = GameObject::Create("Orphan");
+    orphan->AddComponent<Recorder>("orphan");
+    auto& m = a->AddComponent<Mover>();
+    m.what = &orphan->transform();
+    m.where = &b->transform();
+    GameObject::Destroy(a);       // its farewell moves the orphan under B...
+    GameObject::Destroy(b);       // ...which frees it along with B...
+    GameObject::Destroy(orphan);  // ...before its own entry is reached
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "orphan.OnDestroy"), 1);
+    EXPECT_EQ(rt.ObjectCount(), 0u);
+    EXPECT_TRUE(rt.RootObjects().empty());
+}
+
+TEST_F(LifecycleTest, ParkedObjectsStartOnceWhenFirstUsedAndCostNothingMeanwhile) {
+    auto* coin = GameObject::Create("Coin", nullptr, false);
+    coin->AddComponent<Recorder>("coin");
+    rt.RunFrames(3, 0.001f);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(rt.RunningCount(), 0u) << "a parked object is in no frame list";
+    coin->SetActive(true);
+    coin->SetActive(false);  // parked again before its Start came
+    rt.RunFrames(2, 0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"coin.Awake", "coin.OnEnable", "coin.OnDisable"}));
+    g_calls.clear();
+    coin->SetActive(true);
+    rt.RunFrames(2, 0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"coin.OnEnable", "coin.Start", "coin.Update", "coin.LateUpdate",
+                                                 "coin.Update", "coin.LateUpdate"}))
+        << "Start ran once, on its first frame in use";
+    g_calls.clear();
+    coin->SetActive(false);
+    coin->SetActive(true);
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"coin.OnDisable", "coin.OnEnable", "coin.Update", "coin.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReenabledComponentsKeepTheirPlaceParentsBeforeChildren) {
+    auto* parent = GameObject::Create("P");
+    auto& p = parent->AddComponent<Recorder>("p");
+    auto* child = GameObject::Create("C", &parent->transform());
+    child->AddComponent<Recorder>("c");
+    rt.Frame(0.001f);
+    for (int i = 0; i < 3; ++i) {  // a gap refilled, then again after others were added
+        p.SetEnabled(false);
+        p.SetEnabled(true);
+        GameObject::Create("Extra")->AddComponent<Recorder>("x");
+    }
+    rt.Frame(0.001f);
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Update", "c.Update", "x.Update", "x.Update", "x.Update",
+                                                 "p.LateUpdate", "c.LateUpdate", "x.LateUpdate", "x.LateUpdate",
+                                                 "x.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUpdatesTheActiveStateOfTheWholeSubtree) {
+    auto* hidden = GameObject::Create("Hidden", nullptr, false);
+    auto* mover = GameObject::Create("Mover");
+    auto* grandchild = GameObject::Create("G", &GameObject::Create("C", &mover->transform())->transform());
+    grandchild->AddComponent<Recorder>("g");
+    g_calls.clear();
+    mover->transform().SetParent(&hidden->transform());
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"g.OnDisable"}));
+    EXPECT_EQ(GameObject::Find("Mover"), nullptr) << "no longer a root";
+    EXPECT_EQ(GameObject::Find("Hidden/Mover/C/G"), grandchild);
+    g_calls.clear();
+    hidden->SetActive(true);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"g.OnEnable"}));
+    mover->transform().SetParent(nullptr);
+    EXPECT_EQ(GameObject::Find("Mover/C/G"), grandchild) << "a root again";
+}
+
+TEST_F(LifecycleTest, ManyDestroysInOneFrameLeaveTheSurvivorsRunningInOrder) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(GameObject::Create("O"));
+        objects.back()->AddComponent<Recorder>("o" + std::to_string(i));
+    }
+    rt.Frame(0.001f);
+    for (int i = 0; i < 200; ++i) {
+        if (i % 10 != 3) GameObject::Destroy(objects[static_cast<std::size_t>(i)]);
+    }
+    rt.Frame(0.001f);
+    g_calls.clear();
+    rt.Frame(0.001f);
+    std::vector<std::string> want;
+    for (const char* hook : {".Update", ".LateUpdate"}) {
+        for (int i = 3; i < 200; i += 10) want.push_back("o" + std::to_string(i) + hook);
+    }
+    EXPECT_EQ(g_calls, want);
+    EXPECT_EQ(rt.ObjectCount(), 20u);
+    EXPECT_EQ(rt.RootObjects().size(), 20u);
 }
 
 }  // namespace

@@ -207,4 +207,31 @@ TEST_F(RoutineTest, ARoutineThatThrowsEndsAndIsLogged) {
     EXPECT_TRUE(Log::Contains("routine failure"));
 }
 
+TEST_F(RoutineTest, HandlesAndOwnersStayRightAfterManyRoutinesEnded) {
+    // Enough stops that the ended entries are squeezed out of the scheduler's list in between.
+    std::vector<Host*> hosts;
+    std::vector<RoutineHandle> keep;
+    for (int i = 0; i < 150; ++i) {
+        Host& h = GameObject::Create("h" + std::to_string(i))->AddComponent<Host>();
+        hosts.push_back(&h);
+        auto handle = h.StartCoroutine(h.WaitThenMark(0.1f, "done"));
+        if (i % 3 == 0) keep.push_back(handle);
+        else h.StopCoroutine(handle);
+    }
+    for (int i = 1; i < 150; i += 3) GameObject::Destroy(*hosts[static_cast<std::size_t>(i)]);
+    rt.Frame(0.01f);
+    EXPECT_EQ(rt.routines().Count(), 50u);
+    for (RoutineHandle h : keep) EXPECT_TRUE(rt.routines().IsRunning(h));
+    hosts[3]->StopCoroutine(keep[1]);
+    hosts[6]->StopAllCoroutines();
+    EXPECT_FALSE(rt.routines().IsRunning(keep[1]));
+    EXPECT_FALSE(rt.routines().IsRunning(keep[2]));
+    EXPECT_TRUE(rt.routines().IsRunning(keep[3]));
+    rt.RunFor(0.2, 0.05f);
+    int done = 0;
+    for (int i = 0; i < 150; i += 3) done += hosts[static_cast<std::size_t>(i)]->log.size() == 1 ? 1 : 0;
+    EXPECT_EQ(done, 48) << "every kept routine but the two stopped ran to its end";
+    EXPECT_EQ(rt.routines().Count(), 0u);
+}
+
 }  // namespace
