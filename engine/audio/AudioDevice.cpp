@@ -7,9 +7,46 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
+
+std::atomic<int> g_opened{0};
+
+// Standard error pointed at /dev/null for as long as it lives (OpenAL's own log is turned down
+// too, unless the user asked for it). Only the audio probe at start-up uses it, before the
+// game's worker threads start.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;  // someone is debugging the sound: let it speak
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // Sounds are heard as 2D: no distance attenuation, whatever the listener does.
 void SetUpContext() {
@@ -28,13 +65,12 @@ AudioDevice::~AudioDevice() {
     alcCloseDevice(device_);
 }
 
+int AudioDevice::openedCount() { return g_opened.load(); }
+
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioOutput requested, const std::string& deviceName) {
     switch (requested) {
-        case AudioOutput::Default: {
-            if (auto dev = OpenDefault(deviceName)) return dev;
-            return OpenLoopback(AudioOutput::Null, NullRate);
-        }
-        case AudioOutput::Null: return OpenLoopback(AudioOutput::Null, NullRate);
+        case AudioOutput::Default: return OpenDefault(deviceName);
+        case AudioOutput::Null: return nullptr;  // the system's own null mixer
         case AudioOutput::Loopback: return OpenLoopback(AudioOutput::Loopback, LoopbackRate);
     }
     return nullptr;
@@ -42,16 +78,26 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioOutput requested, const std:
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(const std::string& deviceName) {
     const std::string shown = deviceName.empty() ? "the default sound device" : "sound device '" + deviceName + "'";
-    ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    {
+        // The probe of every backend prints its own failures (ALSA's, the sound server's);
+        // with no device the player gets our one line below instead of that spew.
+        QuietStderr quiet;
+        ++g_opened;
+        device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+        if (device) {
+            context = alcCreateContext(device, nullptr);
+            if (!context || !alcMakeContextCurrent(context)) {
+                if (context) alcDestroyContext(context);
+                context = nullptr;
+                alcCloseDevice(device);
+                device = nullptr;
+            }
+        }
+    }
     if (!device) {
         Log::Warning("audio: {} could not be opened; the game runs without sound", shown);
-        return nullptr;
-    }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        Log::Warning("audio: {} opened but refused a mixing context; the game runs without sound", shown);
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
         return nullptr;
     }
     SetUpContext();
@@ -65,6 +111,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(AudioOutput output, int r
         Log::Error("audio: this OpenAL has no loopback devices; sources stay silent");
         return nullptr;
     }
+    ++g_opened;
     ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device || !alcIsRenderFormatSupportedSOFT(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         Log::Error("audio: no loopback device for stereo float at {} Hz; sources stay silent", rate);

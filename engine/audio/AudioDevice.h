@@ -1,7 +1,7 @@
 // AudioDevice: one OpenAL device with its context, opened for an AudioOutput. Default opens
-// the machine's device and, when there is none, quietly becomes Null after one warning. Null
-// and Loopback use OpenAL Soft's loopback device, which mixes only when asked, so neither can
-// reach real sound hardware; both render stereo float with HRTF off.
+// the machine's device; when there is none it logs one line and gives no device, and the
+// system runs on its null mixer. Null never opens OpenAL at all. Loopback uses OpenAL Soft's
+// loopback device, which mixes only when asked (stereo float, HRTF off).
 #pragma once
 
 #include "engine/audio/AudioOutput.h"
@@ -16,11 +16,11 @@ namespace engine {
 class AudioDevice {
 public:
     static constexpr int LoopbackRate = 48000;
-    // Null is mixed only to keep playback moving, so a lower rate saves work.
-    static constexpr int NullRate = 22050;
 
-    // Null only when even a loopback device cannot be made (an OpenAL without ALC_SOFT_loopback).
+    // Null for the null output, and when nothing opens.
     static std::unique_ptr<AudioDevice> Open(AudioOutput requested, const std::string& deviceName);
+    // How many OpenAL devices this process has opened (a headless run must stay at 0).
+    static int openedCount();
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -46,7 +46,7 @@ private:
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     AudioOutput output_ = AudioOutput::Null;
-    int rate_ = NullRate;
+    int rate_ = LoopbackRate;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr int NullChunkFrames = 1024;
 // A frame longer than this (a stall, or a test stepping minutes at once) is not mixed in full:
 // every game sound has ended by then, and loops do not care where they are.
 constexpr double MaxNullSecondsPerFrame = 30.0;
@@ -36,9 +35,12 @@ AudioSystem* AudioSystem::Current() {
 
 AudioSystem::AudioSystem(AudioOutput requested, std::string deviceName)
     : requested_(requested), device_(AudioDevice::Open(requested, deviceName)) {
+    // With no device (the null output, or none could open) our own null mixer keeps time.
+    voices_ = std::make_shared<VoicePool>(device_.get());
     if (device_) {
-        voices_ = std::make_shared<VoicePool>(*device_);
         Log::Info("audio: output '{}' at {} Hz", AudioOutputName(device_->output()), device_->sampleRate());
+    } else {
+        Log::Info("audio: output 'null' (no sound library opened)");
     }
 }
 
@@ -66,23 +68,13 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
     return out;
 }
 
-void AudioSystem::EndFrame() {
-    if (!device_) return;
-    if (device_->output() == AudioOutput::Null && !paused_) AdvanceNull(Time::unscaledDeltaTime());
-    voices_->Reclaim();
-}
-
 // Sounds play in real (unscaled) time, like on a device, so a paused game still hears its menu.
-void AudioSystem::AdvanceNull(double seconds) {
-    nullCarry_ += std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, MaxNullSecondsPerFrame) * device_->sampleRate();
-    auto frames = static_cast<long>(nullCarry_);
-    nullCarry_ -= static_cast<double>(frames);
-    scratch_.resize(static_cast<std::size_t>(NullChunkFrames) * 2);
-    while (frames > 0) {
-        int n = static_cast<int>(std::min<long>(frames, NullChunkFrames));
-        device_->Render(scratch_.data(), n);
-        frames -= n;
+void AudioSystem::EndFrame() {
+    if (!device_ && !paused_) {
+        const double dt = Time::unscaledDeltaTime();
+        voices_->Advance(std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, MaxNullSecondsPerFrame));
     }
+    voices_->Reclaim();
 }
 
 }  // namespace engine

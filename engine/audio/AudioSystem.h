@@ -4,8 +4,9 @@
 // tests need.
 //   Default  - the machine's sound device (or a named one); when none opens, Null after one
 //              warning, so the game always runs.
-//   Null     - headless runs: mixed in step with game time into a scratch buffer and dropped,
-//              so sounds still start, end and report isPlaying, but no device is touched.
+//   Null     - headless runs: our own null mixer keeps each voice's place in step with game
+//              time, so sounds still start, end and report isPlaying, and no sound library
+//              (OpenAL, and through it the sound server's client) is ever opened.
 //   Loopback - tests: nothing is mixed until RenderSamples, which returns what would be heard.
 #pragma once
 
@@ -37,6 +38,7 @@ public:
     AudioOutput requested() const { return requested_; }
     // What is really playing: Null after a fallback, or when no device could be made at all.
     AudioOutput output() const;
+    // An OpenAL device is open (never for the null output).
     bool hasDevice() const { return device_ != nullptr; }
     // Held weakly by sources, so a source that outlives the system just goes quiet.
     std::weak_ptr<VoicePool> voices() const { return voices_; }
@@ -54,13 +56,10 @@ public:
     void ApplicationPaused(bool paused) override { SetPaused(paused); }
 
 private:
-    void AdvanceNull(double seconds);
 
     AudioOutput requested_;
     std::unique_ptr<AudioDevice> device_;
     std::shared_ptr<VoicePool> voices_;  // declared after device_: it must go first
-    std::vector<float> scratch_;
-    double nullCarry_ = 0.0;
     bool paused_ = false;
     bool warnedRender_ = false;
 };

@@ -23,10 +23,11 @@ ALenum FormatOf(const AudioClip& clip) { return clip.channels() == 2 ? AL_FORMAT
 
 }  // namespace
 
-VoicePool::VoicePool(const AudioDevice& device, std::size_t capacity) : device_(device), capacity_(capacity) {}
+VoicePool::VoicePool(const AudioDevice* device, std::size_t capacity) : device_(device), capacity_(capacity) {}
 
 VoicePool::~VoicePool() {
-    device_.MakeCurrent();
+    if (!device_) return;
+    device_->MakeCurrent();
     for (Slot& s : slots_) {
         alSourceStop(s.source);
         alSourcei(s.source, AL_BUFFER, 0);
@@ -39,24 +40,36 @@ VoicePool::~VoicePool() {
 
 VoiceHandle VoicePool::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
     if (!clip) return {};
-    device_.MakeCurrent();
-    unsigned buffer = BufferFor(clip);
-    Slot* slot = buffer ? FreeSlot() : nullptr;
-    if (!slot) return {};
-    alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
+    Slot* slot = nullptr;
+    if (device_) {
+        device_->MakeCurrent();
+        unsigned buffer = BufferFor(clip);
+        slot = buffer ? FreeSlot() : nullptr;
+        if (!slot) return {};
+        alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
+    } else {
+        slot = FreeSlot();
+        if (!slot) return {};
+        slot->clip = clip;
+        slot->position = 0.0;
+    }
     slot->busy = true;
     ++slot->generation;
     if (slot->generation == 0) slot->generation = 1;  // 0 means "no voice"
     VoiceHandle handle{static_cast<std::uint32_t>(slot - slots_.data()), slot->generation};
     Apply(handle, settings);
-    alSourcePlay(slot->source);
+    if (device_) alSourcePlay(slot->source);
     return handle;
 }
 
 void VoicePool::Apply(VoiceHandle voice, const VoiceSettings& settings) {
     const Slot* slot = Find(voice);
     if (!slot) return;
-    device_.MakeCurrent();
+    if (!device_) {
+        slots_[voice.slot].settings = VoiceSettings{SafeGain(settings.gain), SafePitch(settings.pitch), settings.loop};
+        return;
+    }
+    device_->MakeCurrent();
     alSourcef(slot->source, AL_GAIN, SafeGain(settings.gain));
     alSourcef(slot->source, AL_PITCH, SafePitch(settings.pitch));
     alSourcei(slot->source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
@@ -64,21 +77,28 @@ void VoicePool::Apply(VoiceHandle voice, const VoiceSettings& settings) {
 
 void VoicePool::Stop(VoiceHandle voice) {
     if (!Find(voice)) return;
-    device_.MakeCurrent();
+    if (device_) device_->MakeCurrent();
     Release(slots_[voice.slot]);
 }
 
 bool VoicePool::IsPlaying(VoiceHandle voice) const {
     const Slot* slot = Find(voice);
     if (!slot) return false;
-    device_.MakeCurrent();
+    if (!device_) return Sounding(*slot);
+    device_->MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(slot->source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
 void VoicePool::Reclaim() {
-    device_.MakeCurrent();
+    if (!device_) {
+        for (Slot& s : slots_) {
+            if (s.busy && !Sounding(s)) Release(s);
+        }
+        return;
+    }
+    device_->MakeCurrent();
     for (Slot& s : slots_) {
         if (!s.busy) continue;
         ALint state = AL_STOPPED;
@@ -97,9 +117,25 @@ const VoicePool::Slot* VoicePool::Find(VoiceHandle voice) const {
     return s.busy && s.generation == voice.generation ? &s : nullptr;
 }
 
+void VoicePool::Advance(double seconds) {
+    if (device_ || !(seconds > 0.0)) return;
+    for (Slot& s : slots_) {
+        if (!s.busy || !s.clip) continue;
+        s.position += seconds * s.settings.pitch;
+        const double length = s.clip->length();
+        if (s.settings.loop && length > 0.0 && s.position >= length) s.position = std::fmod(s.position, length);
+    }
+}
+
+bool VoicePool::Sounding(const Slot& s) { return s.busy && s.clip && (s.settings.loop || s.position < s.clip->length()); }
+
 VoicePool::Slot* VoicePool::FreeSlot() {
     for (Slot& s : slots_) {
         if (!s.busy) return &s;
+    }
+    if (!device_ && slots_.size() < capacity_) {
+        slots_.push_back(Slot{});
+        return &slots_.back();
     }
     if (slots_.size() < capacity_) {
         ALuint source = 0;
@@ -109,7 +145,9 @@ VoicePool::Slot* VoicePool::FreeSlot() {
             // Non-spatial: centred on the listener whatever the listener does.
             alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-            slots_.push_back(Slot{source, 0, false});
+            Slot fresh;
+            fresh.source = source;
+            slots_.push_back(std::move(fresh));
             return &slots_.back();
         }
     }
@@ -139,8 +177,11 @@ unsigned VoicePool::BufferFor(const AudioClipPtr& clip) {
 }
 
 void VoicePool::Release(Slot& slot) {
-    alSourceStop(slot.source);
-    alSourcei(slot.source, AL_BUFFER, 0);
+    if (device_) {
+        alSourceStop(slot.source);
+        alSourcei(slot.source, AL_BUFFER, 0);
+    }
+    slot.clip.reset();
     slot.busy = false;
 }
 

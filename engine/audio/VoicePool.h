@@ -2,6 +2,10 @@
 // for a voice per sound it starts and keeps the handle; a handle carries a generation, so once
 // its voice finishes and is handed to someone else the old handle simply reads as finished.
 // Buffers are uploaded once per clip and live as long as the pool.
+//
+// Without a device (the null output) the pool is a mixer of our own that only keeps time:
+// each voice's place in its clip moves on by Advance(seconds) × pitch, loops wrap, and a voice
+// that reaches the end of its clip finishes; no sound library is touched.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -31,7 +35,8 @@ class VoicePool {
 public:
     static constexpr std::size_t DefaultCapacity = 128;
 
-    VoicePool(const AudioDevice& device, std::size_t capacity = DefaultCapacity);
+    // `device` null: the null mixer.
+    explicit VoicePool(const AudioDevice* device, std::size_t capacity = DefaultCapacity);
     ~VoicePool();
     VoicePool(const VoicePool&) = delete;
     VoicePool& operator=(const VoicePool&) = delete;
@@ -44,12 +49,18 @@ public:
     // Hands finished voices back for reuse (once a frame).
     void Reclaim();
     std::size_t activeCount() const;
+    // The null mixer only: moves every playing voice on by `seconds` of playback.
+    void Advance(double seconds);
 
 private:
     struct Slot {
         unsigned source = 0;
         std::uint32_t generation = 0;
         bool busy = false;
+        // The null mixer's voice: what plays, how, and where it is (seconds into the clip).
+        AudioClipPtr clip;
+        VoiceSettings settings;
+        double position = 0.0;
     };
     struct Buffer {
         AudioClipPtr clip;  // keeps the samples' owner alive as long as the buffer
@@ -60,8 +71,9 @@ private:
     Slot* FreeSlot();
     unsigned BufferFor(const AudioClipPtr& clip);
     void Release(Slot& slot);
+    static bool Sounding(const Slot& slot);
 
-    const AudioDevice& device_;
+    const AudioDevice* device_;
     std::size_t capacity_;
     std::vector<Slot> slots_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;

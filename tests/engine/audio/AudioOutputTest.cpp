@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 namespace {
 
 using engine::AudioOutput;
@@ -20,10 +24,21 @@ int WarningsSince(std::int64_t mark) {
     return n;
 }
 
-TEST(AudioOutputChoice, AnUnopenableDeviceFallsBackToNullWithOneWarning) {
+TEST(AudioOutputChoice, AnUnopenableDeviceFallsBackToNullWithOneWarningAndNoLibrarySpew) {
+    // A real backend whose device is missing, as on a machine without a sound card: ALSA, told
+    // to open a PCM that does not exist, prints its own errors unless the probe is quiet.
+    const std::string conf = testing::TempDir() + "starlap-no-sound.conf";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = starlap-no-such-pcm\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
     engine::Runtime rt;
     const auto mark = engine::Log::LastNumber();
-    auto& audio = AudioSystem::Install(rt, AudioOutput::Default, "starlap-no-such-device");
+    testing::internal::CaptureStderr();
+    auto& audio = AudioSystem::Install(rt, AudioOutput::Default);
+    const std::string spew = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(spew.find("ALSA lib"), std::string::npos) << spew;
+    EXPECT_EQ(spew.find("AL lib"), std::string::npos) << spew;
     EXPECT_EQ(audio.requested(), AudioOutput::Default);
     EXPECT_EQ(audio.output(), AudioOutput::Null);
     EXPECT_EQ(WarningsSince(mark), 1);
@@ -31,11 +46,23 @@ TEST(AudioOutputChoice, AnUnopenableDeviceFallsBackToNullWithOneWarning) {
     EXPECT_EQ(AudioSystem::Current(), &audio);
 }
 
-// The null output keeps time with the game, so sounds end and their voices come back.
-TEST(AudioOutputChoice, NullOutputPlaysInGameTime) {
+bool SoundServerClientLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libpulse") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The null output keeps time with the game, so sounds end and their voices come back, without
+// ever opening OpenAL (nor, through it, the sound server's client).
+TEST(AudioOutputChoice, NullOutputPlaysInGameTimeWithoutOpeningASoundLibrary) {
+    unsetenv("ALSOFT_DRIVERS");  // let OpenAL probe everything, were it ever asked
+    const int opened = engine::AudioDevice::openedCount();
     engine::Runtime rt;
     auto& audio = AudioSystem::Install(rt, AudioOutput::Null);
-    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_FALSE(audio.hasDevice());
     auto& source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
     for (int i = 0; i < 3; ++i) source.PlayOneShot(audiotest::Sine(440, 0.2));
     EXPECT_EQ(audio.voices().lock()->activeCount(), 3u);
@@ -44,6 +71,8 @@ TEST(AudioOutputChoice, NullOutputPlaysInGameTime) {
     rt.RunFor(0.2, 1.0f / 60);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(audio.voices().lock()->activeCount(), 0u);
+    EXPECT_EQ(engine::AudioDevice::openedCount(), opened);
+    EXPECT_FALSE(SoundServerClientLoaded());
 
     const auto mark = engine::Log::LastNumber();
     EXPECT_TRUE(audio.RenderSamples(100).empty()) << "only the loopback output renders on demand";
