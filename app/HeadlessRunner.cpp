@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
+#include <chrono>
 #include <csignal>
 
 namespace app {
@@ -13,6 +14,13 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 bool StopRequested() { return g_stop != 0; }
+
+// As the windowed session does: the wall clock at the end of the first frame, for start-up
+// measurements (bench/startup_time.sh).
+void LogFirstFrame() {
+    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    engine::Log::Info("First frame finished at {:.6f} (Unix time)", epoch);
+}
 
 void InstallStopSignals() {
     std::signal(SIGINT, OnSignal);
@@ -27,6 +35,7 @@ int RunHeadless(engine::Runtime& rt, const Options& options, const std::function
     while (!rt.quitRequested() && !StopRequested()) {
         if (end >= 0.0 && rt.time().unscaledTime + 1e-9 >= end) break;
         rt.Frame(options.fixedDt);
+        if (rt.time().frameCount == 1) LogFirstFrame();
     }
     engine::Log::Info("headless run ends after {:.3f} game seconds, {} frames", rt.time().unscaledTime,
                       rt.time().frameCount);

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -69,23 +70,63 @@ std::optional<fs::path> Resolve(const fs::path& root, const std::string& resourc
     return std::nullopt;
 }
 
-AudioClipPtr LoadUncached(const fs::path& root, const std::string& resourcePath) {
+}  // namespace
+
+// The header is checked here, so a file that is not a usable sound gives no clip at once; the
+// samples follow on a worker thread.
+AudioClipPtr AudioClip::LoadUncached(const fs::path& root, const std::string& resourcePath) {
     auto file = Resolve(root, resourcePath);
     if (!file) {
         Log::Warning("audio: sound '{}' not found under {} (tried .ogg, .wav, .flac); it will play nothing",
                      resourcePath, root.string());
         return nullptr;
     }
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndFileCloser> f(sf_open(file->c_str(), SFM_READ, &info));
     std::string error;
-    AudioClipPtr clip = AudioClip::Decode(*file, resourcePath, error);
-    if (!clip) Log::Warning("audio: sound '{}' cannot be used ({}); it will play nothing", resourcePath, error);
+    if (!f) {
+        error = sf_strerror(nullptr);
+    } else if (!LayoutIsSane(info.channels, info.samplerate, 1.0)) {
+        error = fmt::format("{} channels at {} Hz; mono or stereo at {}..{} Hz needed", info.channels, info.samplerate, MinRate, MaxRate);
+    } else if (info.frames <= 0) {
+        error = "no audio data";
+    }
+    if (!error.empty()) {
+        Log::Warning("audio: sound '{}' cannot be used ({}); it will play nothing", resourcePath, error);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip(resourcePath, info.channels, info.samplerate));
+    AudioClip* target = clip.get();
+    // The clip's destructor waits for this task, so the raw pointer outlives it.
+    clip->decoded_ = std::async(std::launch::async, [target, file = std::move(f), name = resourcePath]() mutable {
+                         target->samples_ = ReadAll(file.get(), target->channels_, MaxSeconds * target->frequency_);
+                         file.reset();
+                         if (target->samples_.empty()) {
+                             Log::Warning("audio: sound '{}' has no audio data, or more than ten minutes; it plays nothing", name);
+                         }
+                     }).share();
     return clip;
 }
 
-}  // namespace
-
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency)
     : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), frequency_(frequency) {}
+
+AudioClip::AudioClip(std::string name, int channels, int frequency) : name_(std::move(name)), channels_(channels), frequency_(frequency) {}
+
+AudioClip::~AudioClip() { Wait(); }
+
+void AudioClip::Wait() const {
+    if (decoded_.valid()) decoded_.wait();
+}
+
+bool AudioClip::ready() const {
+    return !decoded_.valid() || decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    Wait();
+    return samples_;
+}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<std::int16_t> interleaved, int channels,
                                     int sampleRate) {
@@ -130,7 +171,7 @@ AudioClipPtr AudioClip::Load(const std::string& resourcePath) {
     std::string key = root.string() + "|" + resourcePath;
     std::lock_guard lock(g_cacheMutex);
     if (auto it = g_cache.find(key); it != g_cache.end()) return it->second;
-    AudioClipPtr clip = LoadUncached(root, resourcePath);
+    AudioClipPtr clip = AudioClip::LoadUncached(root, resourcePath);
     g_cache.emplace(std::move(key), clip);
     return clip;
 }

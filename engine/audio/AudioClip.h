@@ -3,11 +3,17 @@
 // assets/sounds/ui_click.ogg, .wav or .flac), and are cached: every source playing a clip
 // shares one copy. A path that cannot be loaded yields no clip, which plays nothing; it is
 // reported once per path, not on every play.
+//
+// Load reads the file's header at once and decodes the samples on a worker thread, so a scene
+// that loads its music does not wait for it (an OGG of a minute takes milliseconds). ready()
+// tells whether the samples are in; samples(), frames() and length() wait for them. Voices
+// started before a clip is ready begin when it is (see VoicePool).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,21 +35,32 @@ public:
     // Forgets every cached clip and every missing path (so a missing path warns again).
     static void ClearCache();
 
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    // The samples are decoded (never blocks).
+    bool ready() const;
+    std::size_t frames() const { return samples().size() / static_cast<std::size_t>(channels_); }
     // Seconds at pitch 1.
     double length() const { return static_cast<double>(frames()) / frequency_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // Waits for the decode when it is still running; empty when it failed (logged).
+    const std::vector<std::int16_t>& samples() const;
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
+    AudioClip(std::string name, int channels, int frequency);
+    static AudioClipPtr LoadUncached(const std::filesystem::path& root, const std::string& resourcePath);
+    void Wait() const;
 
     std::string name_;
     std::vector<std::int16_t> samples_;
     int channels_ = 1;
     int frequency_ = 44100;
+    mutable std::shared_future<void> decoded_;  // invalid: made in memory, always ready
 };
 
 }  // namespace engine

@@ -41,7 +41,13 @@ VoicePool::~VoicePool() {
 VoiceHandle VoicePool::Start(const AudioClipPtr& clip, const VoiceSettings& settings) {
     if (!clip) return {};
     Slot* slot = nullptr;
-    if (device_) {
+    if (device_ && !clip->ready()) {
+        device_->MakeCurrent();
+        slot = FreeSlot();
+        if (!slot) return {};
+        slot->clip = clip;
+        slot->pending = true;
+    } else if (device_) {
         device_->MakeCurrent();
         unsigned buffer = BufferFor(clip);
         slot = buffer ? FreeSlot() : nullptr;
@@ -58,17 +64,15 @@ VoiceHandle VoicePool::Start(const AudioClipPtr& clip, const VoiceSettings& sett
     if (slot->generation == 0) slot->generation = 1;  // 0 means "no voice"
     VoiceHandle handle{static_cast<std::uint32_t>(slot - slots_.data()), slot->generation};
     Apply(handle, settings);
-    if (device_) alSourcePlay(slot->source);
+    if (device_ && !slot->pending) alSourcePlay(slot->source);
     return handle;
 }
 
 void VoicePool::Apply(VoiceHandle voice, const VoiceSettings& settings) {
     const Slot* slot = Find(voice);
     if (!slot) return;
-    if (!device_) {
-        slots_[voice.slot].settings = VoiceSettings{SafeGain(settings.gain), SafePitch(settings.pitch), settings.loop};
-        return;
-    }
+    slots_[voice.slot].settings = VoiceSettings{SafeGain(settings.gain), SafePitch(settings.pitch), settings.loop};
+    if (!device_) return;
     device_->MakeCurrent();
     alSourcef(slot->source, AL_GAIN, SafeGain(settings.gain));
     alSourcef(slot->source, AL_PITCH, SafePitch(settings.pitch));
@@ -85,6 +89,7 @@ bool VoicePool::IsPlaying(VoiceHandle voice) const {
     const Slot* slot = Find(voice);
     if (!slot) return false;
     if (!device_) return Sounding(*slot);
+    if (slot->pending) return true;
     device_->MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(slot->source, AL_SOURCE_STATE, &state);
@@ -101,6 +106,10 @@ void VoicePool::Reclaim() {
     device_->MakeCurrent();
     for (Slot& s : slots_) {
         if (!s.busy) continue;
+        if (s.pending) {
+            if (s.clip->ready()) BeginPending(s);
+            continue;
+        }
         ALint state = AL_STOPPED;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
         if (state == AL_STOPPED) Release(s);
@@ -120,14 +129,30 @@ const VoicePool::Slot* VoicePool::Find(VoiceHandle voice) const {
 void VoicePool::Advance(double seconds) {
     if (device_ || !(seconds > 0.0)) return;
     for (Slot& s : slots_) {
-        if (!s.busy || !s.clip) continue;
+        if (!s.busy || !s.clip || !s.clip->ready()) continue;  // still decoding: not begun
         s.position += seconds * s.settings.pitch;
         const double length = s.clip->length();
         if (s.settings.loop && length > 0.0 && s.position >= length) s.position = std::fmod(s.position, length);
     }
 }
 
-bool VoicePool::Sounding(const Slot& s) { return s.busy && s.clip && (s.settings.loop || s.position < s.clip->length()); }
+bool VoicePool::Sounding(const Slot& s) {
+    return s.busy && s.clip && (s.settings.loop || !s.clip->ready() || s.position < s.clip->length());
+}
+
+void VoicePool::BeginPending(Slot& s) {
+    s.pending = false;
+    const unsigned buffer = BufferFor(s.clip);
+    if (!buffer) {
+        Release(s);
+        return;
+    }
+    alSourcei(s.source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(s.source, AL_GAIN, s.settings.gain);
+    alSourcef(s.source, AL_PITCH, s.settings.pitch);
+    alSourcei(s.source, AL_LOOPING, s.settings.loop ? AL_TRUE : AL_FALSE);
+    alSourcePlay(s.source);
+}
 
 VoicePool::Slot* VoicePool::FreeSlot() {
     for (Slot& s : slots_) {
@@ -182,6 +207,7 @@ void VoicePool::Release(Slot& slot) {
         alSourcei(slot.source, AL_BUFFER, 0);
     }
     slot.clip.reset();
+    slot.pending = false;
     slot.busy = false;
 }
 

@@ -5,7 +5,8 @@
 //
 // Without a device (the null output) the pool is a mixer of our own that only keeps time:
 // each voice's place in its clip moves on by Advance(seconds) × pitch, loops wrap, and a voice
-// that reaches the end of its clip finishes; no sound library is touched.
+// that reaches the end of its clip finishes; no sound library is touched. A clip still being
+// decoded counts as at its start, so nothing waits for it.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -61,6 +62,8 @@ private:
         AudioClipPtr clip;
         VoiceSettings settings;
         double position = 0.0;
+        // On a device: started before its clip was decoded; it begins playing once it is.
+        bool pending = false;
     };
     struct Buffer {
         AudioClipPtr clip;  // keeps the samples' owner alive as long as the buffer
@@ -71,6 +74,7 @@ private:
     Slot* FreeSlot();
     unsigned BufferFor(const AudioClipPtr& clip);
     void Release(Slot& slot);
+    void BeginPending(Slot& slot);
     static bool Sounding(const Slot& slot);
 
     const AudioDevice* device_;

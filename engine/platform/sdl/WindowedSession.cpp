@@ -6,10 +6,19 @@
 #include "engine/physics/InterpolatedPoses.h"
 #include "engine/platform/Platform.h"
 
+#include <chrono>
+
 namespace engine {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
+}
+
+// The wall clock when the first frame was finished, for start-up measurements
+// (bench/startup_time.sh compares it with the moment the process was started).
+void LogFirstFrame() {
+    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Log::Info("First frame finished at {:.6f} (Unix time)", epoch);
 }
 
 WindowedSession::WindowedSession(Runtime& rt, const WindowedSessionOptions& options) : rt_(rt), options_(options) {
@@ -55,9 +64,14 @@ int WindowedSession::Run() {
     }
     int code = 0;
     bool shot = false;
+    bool first = true;
     while (true) {
         const float dt = fixedStep() ? kFixedStep : limiter_.Wait(Time::targetFrameRate());
         const bool more = Step(dt);
+        if (first) {
+            first = false;
+            LogFirstFrame();
+        }
         if (ScreenshotDue()) {
             shot = true;
             code = renderer_->SaveScreenshot(options_.screenshotPath) ? 0 : 1;

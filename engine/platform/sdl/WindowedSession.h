@@ -19,6 +19,9 @@ namespace engine {
 
 class Runtime;
 
+// Logs "First frame finished at <Unix time>" (the headless runner logs the same line).
+void LogFirstFrame();
+
 struct WindowedSessionOptions {
     SdlWindow::Config window;
     GlRenderer::Options render;

@@ -118,6 +118,29 @@ TEST_F(ClipFiles, UnusablePathsPlayNothingAndWarnOncePerPath) {
     EXPECT_LT(audiotest::Rms(audio.RenderSamples(4800)), 1e-4);
 }
 
+// Load hands the clip back before its samples are decoded; a sound played at once still plays
+// whole, on a device as on the null mixer.
+TEST_F(ClipFiles, AClipPlayedStraightAfterLoadingPlaysWholeOnceDecoded) {
+    WriteTone("music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 20.0);
+    for (auto output : {engine::AudioOutput::Loopback, engine::AudioOutput::Null}) {
+        SCOPED_TRACE(engine::AudioOutputName(output));
+        AudioClip::ClearCache();
+        engine::Runtime rt;
+        auto& audio = engine::AudioSystem::Install(rt, output);
+        auto& source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+        source.SetClip(AudioClip::Load("sounds/music"));
+        ASSERT_TRUE(source.clip());
+        source.Play();
+        EXPECT_TRUE(source.isPlaying()) << "a voice waiting for its samples counts as playing";
+        EXPECT_EQ(source.clip()->frames(), 20u * 44100u) << "frames() waits for the decode";
+        rt.Frame(1.0f / 60.0f);
+        EXPECT_TRUE(source.isPlaying());
+        if (output == engine::AudioOutput::Loopback) {
+            EXPECT_GT(audiotest::Rms(audio.RenderSamples(4800)), 0.1);
+        }
+    }
+}
+
 TEST(ClipMemory, MadeInCodeOnlyWithASaneLayout) {
     EXPECT_TRUE(AudioClip::FromSamples("ok", std::vector<std::int16_t>(100), 2, 22050));
     EXPECT_FALSE(AudioClip::FromSamples("odd", std::vector<std::int16_t>(101), 2, 22050));
