@@ -23,7 +23,8 @@ int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::
         engine::Log::Error("The game window could not start; try --headless, or --offscreen without a display");
         return 1;
     }
-    engine::AudioSystem::Install(rt, engine::AudioOutput::Default);
+    // Probing the sound hardware waits until the first picture is up.
+    engine::AudioSystem::InstallOpeningAfterFirstFrame(rt);
     start();
     return session.Run();
 }

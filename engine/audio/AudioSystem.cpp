@@ -29,15 +29,32 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, AudioOutput output, std::str
     return runtime.AddSystem<AudioSystem>(output, std::move(deviceName));
 }
 
+AudioSystem& AudioSystem::InstallOpeningAfterFirstFrame(Runtime& runtime, std::string deviceName) {
+    if (runtime.GetSystem<AudioSystem>()) return Install(runtime, AudioOutput::Default);
+    return runtime.AddSystem<AudioSystem>(AudioOutput::Default, std::move(deviceName), true);
+}
+
 AudioSystem* AudioSystem::Current() {
     return Runtime::HasCurrent() ? Runtime::Current().GetSystem<AudioSystem>() : nullptr;
 }
 
-AudioSystem::AudioSystem(AudioOutput requested, std::string deviceName)
-    : requested_(requested), device_(AudioDevice::Open(requested, deviceName)) {
-    // With no device (the null output, or none could open) our own null mixer keeps time.
-    voices_ = std::make_shared<VoicePool>(device_.get());
+AudioSystem::AudioSystem(AudioOutput requested, std::string deviceName, bool openAfterFirstFrame)
+    : requested_(requested), deviceName_(std::move(deviceName)) {
+    // With no device (the null output, none could open, or not yet) our own null mixer keeps time.
+    voices_ = std::make_shared<VoicePool>(nullptr);
+    if (openAfterFirstFrame && requested == AudioOutput::Default) {
+        openPending_ = true;
+        return;
+    }
+    OpenDevice();
+}
+
+void AudioSystem::OpenDevice() {
+    openPending_ = false;
+    device_ = AudioDevice::Open(requested_, deviceName_);
     if (device_) {
+        voices_->AttachDevice(device_.get());
+        if (paused_) device_->SetDevicePaused(true);
         Log::Info("audio: output '{}' at {} Hz", AudioOutputName(device_->output()), device_->sampleRate());
     } else {
         Log::Info("audio: output 'null' (no sound library opened)");
@@ -70,6 +87,7 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
 
 // Sounds play in real (unscaled) time, like on a device, so a paused game still hears its menu.
 void AudioSystem::EndFrame() {
+    if (openPending_) OpenDevice();  // the first frame is done
     if (!device_ && !paused_) {
         const double dt = Time::unscaledDeltaTime();
         voices_->Advance(std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, MaxNullSecondsPerFrame));

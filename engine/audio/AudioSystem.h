@@ -29,10 +29,14 @@ public:
 
     // Adds the system to `runtime`; a second call returns the one already there.
     static AudioSystem& Install(Runtime& runtime, AudioOutput output, std::string deviceName = {});
+    // The same for the machine's device, opened only at the end of the first frame, so probing
+    // the sound hardware never delays the first picture. Sounds started before then keep their
+    // place on the null mixer and carry on from there on the device.
+    static AudioSystem& InstallOpeningAfterFirstFrame(Runtime& runtime, std::string deviceName = {});
     // The current Runtime's system, or null (no runtime, or none installed).
     static AudioSystem* Current();
 
-    explicit AudioSystem(AudioOutput requested, std::string deviceName = {});
+    explicit AudioSystem(AudioOutput requested, std::string deviceName = {}, bool openAfterFirstFrame = false);
     ~AudioSystem() override;
 
     AudioOutput requested() const { return requested_; }
@@ -57,7 +61,11 @@ public:
 
 private:
 
+    void OpenDevice();
+
     AudioOutput requested_;
+    std::string deviceName_;
+    bool openPending_ = false;
     std::unique_ptr<AudioDevice> device_;
     std::shared_ptr<VoicePool> voices_;  // declared after device_: it must go first
     bool paused_ = false;

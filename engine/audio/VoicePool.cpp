@@ -136,6 +136,29 @@ void VoicePool::Advance(double seconds) {
     }
 }
 
+void VoicePool::AttachDevice(const AudioDevice* device) {
+    if (device_ || !device) return;
+    device_ = device;
+    device_->MakeCurrent();
+    for (Slot& s : slots_) {
+        alGetError();
+        alGenSources(1, &s.source);
+        if (alGetError() != AL_NO_ERROR) {
+            s.source = 0;
+            Release(s);
+            continue;
+        }
+        alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        if (!s.busy) continue;
+        if (!Sounding(s)) {
+            Release(s);
+            continue;
+        }
+        s.pending = true;  // starts at its place once its clip is in (Reclaim)
+    }
+}
+
 bool VoicePool::Sounding(const Slot& s) {
     return s.busy && s.clip && (s.settings.loop || !s.clip->ready() || s.position < s.clip->length());
 }
@@ -151,12 +174,17 @@ void VoicePool::BeginPending(Slot& s) {
     alSourcef(s.source, AL_GAIN, s.settings.gain);
     alSourcef(s.source, AL_PITCH, s.settings.pitch);
     alSourcei(s.source, AL_LOOPING, s.settings.loop ? AL_TRUE : AL_FALSE);
+    // A voice carried over from the null mixer goes on from where it was.
+    const double length = s.clip->length();
+    double at = s.position;
+    if (s.settings.loop && length > 0.0) at = std::fmod(at, length);
+    if (at > 0.0 && at < length) alSourcef(s.source, AL_SEC_OFFSET, static_cast<float>(at));
     alSourcePlay(s.source);
 }
 
 VoicePool::Slot* VoicePool::FreeSlot() {
     for (Slot& s : slots_) {
-        if (!s.busy) return &s;
+        if (!s.busy && (!device_ || s.source != 0)) return &s;
     }
     if (!device_ && slots_.size() < capacity_) {
         slots_.push_back(Slot{});

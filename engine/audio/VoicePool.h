@@ -52,6 +52,9 @@ public:
     std::size_t activeCount() const;
     // The null mixer only: moves every playing voice on by `seconds` of playback.
     void Advance(double seconds);
+    // Moves a null mixer onto `device` (opened late): every voice keeps its handle and goes on
+    // from its place in its clip.
+    void AttachDevice(const AudioDevice* device);
 
 private:
     struct Slot {

@@ -42,7 +42,33 @@ GLuint Compile(const std::string& label, GLenum kind, const std::string& text) {
 void GlProgram::Release() {
     if (id_ != 0) glDeleteProgram(id_);
     id_ = 0;
+    pending_ = false;
     locations_.clear();
+}
+
+void GlProgram::Define(std::string label, const char* vertexSource, const char* fragmentSource, std::string defines,
+                       std::function<void(GlProgram&)> onBuilt) {
+    Release();
+    label_ = std::move(label);
+    vertexSource_ = vertexSource;
+    fragmentSource_ = fragmentSource;
+    defines_ = std::move(defines);
+    onBuilt_ = std::move(onBuilt);
+    pending_ = true;
+}
+
+bool GlProgram::Warm() {
+    if (!pending_) return false;
+    pending_ = false;
+    if (!Build(label_, vertexSource_, fragmentSource_, defines_)) return true;  // logged; stays unusable
+    if (onBuilt_) {
+        GLint previous = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+        glUseProgram(id_);
+        onBuilt_(*this);
+        glUseProgram(static_cast<GLuint>(previous));
+    }
+    return true;
 }
 
 bool GlProgram::Build(const std::string& label, const char* vertexSource, const char* fragmentSource, const std::string& defines) {

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -21,9 +22,20 @@ public:
     // Sources without a #version line get "#version 330 core" and then `defines` (lines such as
     // "#define KIND 1"), so one source can be built into several branch-free variants.
     bool Build(const std::string& label, const char* vertexSource, const char* fragmentSource, const std::string& defines = "");
+    // Keeps the sources and builds on first Use() or Warm(), so start-up compiles only what the
+    // first frames draw with. `onBuilt` runs once, with the program in use (sampler units).
+    void Define(std::string label, const char* vertexSource, const char* fragmentSource, std::string defines = "",
+                std::function<void(GlProgram&)> onBuilt = {});
+    // Builds a defined program now; true when this call built it.
+    bool Warm();
+    bool pending() const { return pending_; }
     void Release();
-    bool valid() const { return id_ != 0; }
-    void Use() const { glUseProgram(id_); }
+    // Usable: built, or defined and not yet tried.
+    bool valid() const { return id_ != 0 || pending_; }
+    void Use() {
+        if (pending_) Warm();
+        glUseProgram(id_);
+    }
 
     GLint Location(const char* name);
     void Set(const char* name, int v) { glUniform1i(Location(name), v); }
@@ -36,6 +48,11 @@ public:
 
 private:
     GLuint id_ = 0;
+    bool pending_ = false;
+    std::string label_, defines_;
+    const char* vertexSource_ = nullptr;
+    const char* fragmentSource_ = nullptr;
+    std::function<void(GlProgram&)> onBuilt_;
     std::unordered_map<const char*, GLint> locations_;  // keys are the string literals of callers
 };
 

@@ -54,20 +54,19 @@ bool GlRenderer::Init() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     driverName_ = std::string(name ? name : "?") + " / " + (version ? version : "?");
-    const bool ok = litPrograms_[0].Build("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n") &&
-                    litPrograms_[1].Build("lit, hard shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n") &&
-                    litPrograms_[2].Build("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n") &&
-                    depth_.Build("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment) && sky_.Init() &&
-                    particles_.Init() && ui_.Init();
-    if (!ok) {
-        Log::Error("The renderer's shaders did not build on {}; nothing will be drawn", driverName_);
+    // Programs are compiled when first drawn with, so the first frame (a loading screen) waits
+    // only for its own few; the rest are warmed one a frame after it (see Render).
+    auto instances = [](GlProgram& p) { p.Set("uInstances", kInstanceUnit); };
+    litPrograms_[0].Define("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n", instances);
+    litPrograms_[1].Define("lit, hard shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
+    litPrograms_[2].Define("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n", instances);
+    depth_.Define("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, "", instances);
+    if (!sky_.Init() || !particles_.Init() || !ui_.Init()) {
+        Log::Error("The renderer could not set up its passes on {}; nothing will be drawn", driverName_);
         return false;
     }
-    for (GlProgram* p : {&litPrograms_[0], &litPrograms_[1], &litPrograms_[2], &depth_}) {
-        p->Use();
-        p->Set("uInstances", kInstanceUnit);
-    }
-    glUseProgram(0);
+    warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &depth_, &sky_.program(), &particles_.program(),
+                  &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[0], &litPrograms_[2]};
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (canPresent_) {
@@ -108,6 +107,18 @@ GlRenderer::View GlRenderer::MakeView(const Camera& cam) const {
     return v;
 }
 
+// After each frame one program not drawn with yet is compiled, so a level that follows a
+// loading screen finds them ready.
+void GlRenderer::WarmOne() {
+    while (warmed_ < warmQueue_.size()) {
+        if (warmQueue_[warmed_++]->Warm()) return;
+    }
+}
+
+void GlRenderer::WarmAll() {
+    while (warmed_ < warmQueue_.size()) warmQueue_[warmed_++]->Warm();
+}
+
 GlRenderer::FrameSetup GlRenderer::Setup(bool allowDirect) const {
     FrameSetup f;
     const RenderSettings& rs = RenderSettings::Current();
@@ -136,6 +147,7 @@ void GlRenderer::Render() {
     const FrameSetup setup = Setup(true);
     DrawFrame(setup);
     lastFrameDirect_ = setup.direct;
+    WarmOne();
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
     for (GLenum e = glGetError(); e != GL_NO_ERROR && glErrorsLogged_ < 5; e = glGetError()) {
         Log::Error("OpenGL error 0x{:x} while drawing frame {}", e, frame_);

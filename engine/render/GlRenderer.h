@@ -21,6 +21,7 @@
 #include "engine/render/UiRenderer.h"
 
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace engine {
@@ -62,6 +63,9 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& stats() const { return stats_; }
+    // Compiles every program not built yet (they are otherwise built on first use, and warmed
+    // one a frame): for benchmarks and tools that want no compile inside a measured frame.
+    void WarmAll();
     const Options& options() const { return options_; }
     void SetOptions(const Options& options) { options_ = options; }
     const std::string& driverName() const { return driverName_; }
@@ -81,6 +85,7 @@ private:
         bool direct = false;  // straight into the window's frame buffer
     };
     bool Init();
+    void WarmOne();
     FrameSetup Setup(bool allowDirect) const;
     void DrawFrame(const FrameSetup& setup);
     View MakeView(const Camera& cam) const;
@@ -112,6 +117,8 @@ private:
     bool windowHasDepth_ = false;
     bool lastFrameDirect_ = false;
     bool capturing_ = false;
+    std::vector<GlProgram*> warmQueue_;
+    std::size_t warmed_ = 0;
     int frame_ = 0;
     int glErrorsLogged_ = 0;
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 bool ParticleRenderer::Init() {
-    if (!program_.Build("particles", ShaderSources::kParticleVertex, ShaderSources::kParticleFragment)) return false;
+    program_.Define("particles", ShaderSources::kParticleVertex, ShaderSources::kParticleFragment);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);

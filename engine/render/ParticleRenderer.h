@@ -23,6 +23,7 @@ struct ParticleView {
 class ParticleRenderer {
 public:
     bool Init();
+    GlProgram& program() { return program_; }
     void Release();
     // Returns the draw calls used.
     int Draw(const std::vector<ParticleSystem*>& systems, const ParticleView& view);

@@ -6,7 +6,7 @@
 namespace engine {
 
 bool SkyPass::Init() {
-    if (!program_.Build("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment)) return false;
+    program_.Define("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment);
     glGenVertexArrays(1, &vao_);  // core profile draws need a bound VAO even without attributes
     return true;
 }

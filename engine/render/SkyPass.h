@@ -13,6 +13,7 @@ namespace engine {
 class SkyPass {
 public:
     bool Init();
+    GlProgram& program() { return program_; }
     void Release();
     void Draw(const glm::mat4& viewProj, const glm::vec3& cameraPos, const RenderSettings& settings, const glm::vec3& sunDir,
               const glm::vec3& sunColor);

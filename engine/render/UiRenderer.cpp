@@ -46,13 +46,11 @@ bool UiRenderer::Init() {
     for (int kind = 0; kind < 3; ++kind) {
         for (int fill = 0; fill < 2; ++fill) {
             const std::string defines = "#define KIND " + std::to_string(kind) + "\n#define FILL " + std::to_string(fill) + "\n";
-            GlProgram& p = programs_[kind][fill];
-            if (!p.Build("ui " + std::to_string(kind) + "/" + std::to_string(fill), ShaderSources::kUiVertex, ShaderSources::kUiFragment, defines)) {
-                return false;
-            }
-            p.Use();
-            p.Set("uSprite", 0);
-            p.Set("uAtlas", 1);
+            programs_[kind][fill].Define("ui " + std::to_string(kind) + "/" + std::to_string(fill), ShaderSources::kUiVertex,
+                                         ShaderSources::kUiFragment, defines, [](GlProgram& p) {
+                                             p.Set("uSprite", 0);
+                                             p.Set("uAtlas", 1);
+                                         });
         }
     }
     glGenVertexArrays(1, &vao_);
@@ -112,12 +110,7 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, width, height);
-    for (auto& row : programs_) {
-        for (GlProgram& p : row) {
-            p.Use();
-            p.Set("uScreen", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-        }
-    }
+    screen_ = glm::vec2(static_cast<float>(width), static_cast<float>(height));
     current_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -186,6 +179,7 @@ void UiRenderer::UseProgram(int kind, bool fill) {
     Flush();
     current_ = want;
     current_->Use();
+    current_->Set("uScreen", screen_);
 }
 
 void UiRenderer::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s) {

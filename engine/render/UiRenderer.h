@@ -25,6 +25,8 @@ public:
     // Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls used.
     int Draw(const std::vector<UiDrawItem>& items, int width, int height);
     GlyphCache* glyphs() { return glyphs_.get(); }
+    // Variant for a kind (0 shape, 1 sprite, 2 text) and fill, for warming up.
+    GlProgram& program(int kind, bool fill) { return programs_[kind][fill ? 1 : 0]; }
 
 private:
     struct Vertex {
@@ -53,6 +55,7 @@ private:
     void UseProgram(int kind, bool fill);
 
     GlProgram programs_[3][2];
+    glm::vec2 screen_{1.0f};
     GlProgram* current_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint atlasTexture_ = 0;

@@ -91,3 +91,30 @@ TEST(AudioOutputChoice, NamesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's sound device opens after the first frame; what started before carries on.
+TEST(AudioOutputChoice, ADeviceOpenedAfterTheFirstFrameTakesOverTheSoundsAlreadyPlaying) {
+    setenv("ALSOFT_DRIVERS", "null", 1);  // OpenAL's own silent backend stands in for a sound card
+    engine::Runtime rt;
+    auto& audio = AudioSystem::InstallOpeningAfterFirstFrame(rt);
+    EXPECT_FALSE(audio.hasDevice()) << "nothing is probed before the first frame";
+    auto& source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+    source.SetClip(audiotest::Sine(440, 0.5));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(audiotest::Sine(660, 0.05));
+    rt.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_EQ(audio.output(), AudioOutput::Default);
+    EXPECT_TRUE(source.isPlaying());
+    rt.RunFor(0.2, 1.0f / 60);
+    EXPECT_TRUE(source.isPlaying()) << "the looping clip kept its voice across the switch";
+    source.SetLoop(false);
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(audio.voices().lock()->activeCount(), 0u);
+}
+
+}  // namespace
