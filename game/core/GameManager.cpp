@@ -13,6 +13,7 @@
 #include "game/core/Timer.h"
 #include "game/core/uiFade.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/garage/HomeManager.h"
 
 namespace starlap {
 
@@ -38,6 +39,7 @@ engine::Routine GameManager::Boot() {
         AdsSDK::ins->_cancelOpenAppAOA = true;
         DataManager::ins->playerData->level = *GameplayLaunch::level;
     }
+    HomeManager::ApplyStoredColors(*DataManager::ins->playerData, *this);
 
     auto barFull = [] { return !LoadingScreen::ins || LoadingScreen::ins->isLoadingDone; };
     co_await engine::WaitUntil{barFull};

@@ -9,6 +9,7 @@
 #include "game/core/LoadingScene.h"
 #include "game/core/SceneStage.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/garage/Showroom.h"
 #include "game/ui/ScreenTemplates.h"
 
 namespace starlap {
@@ -38,15 +39,16 @@ void Tree(glm::vec3 at, float size) {
           &tree->transform());
 }
 
-// The garage yard the showroom is built in: a turntable, the garage wall and a few trees.
+// The garage yard with the showroom on it: a turntable, the garage wall and a few trees.
 void BuildHome() {
-    BuildStage({0.0f, 3.2f, 9.0f}, {0.0f, 0.8f, 0.0f}, {0.55f, 0.78f, 0.45f, 1.0f});
-    Shape("Platform", engine::MeshPrimitives::Cylinder(3.6f, 0.3f, 32), {0.0f, 0.15f, 0.0f}, {0.9f, 0.91f, 0.95f, 1.0f});
+    const Stage stage = BuildStage({0.0f, 3.2f, 9.0f}, {0.0f, 0.8f, 0.0f}, {0.55f, 0.78f, 0.45f, 1.0f});
+    Shape("Platform", engine::MeshPrimitives::Cylinder(3.6f, 0.3f, 32), {0.0f, 0.15f, 0.0f}, {0.46f, 0.5f, 0.58f, 1.0f});
     Shape("PlatformRim", engine::MeshPrimitives::Cylinder(3.8f, 0.2f, 32), {0.0f, 0.1f, 0.0f}, {0.95f, 0.5f, 0.15f, 1.0f});
     Block("GarageWall", {16.0f, 5.0f, 0.4f}, {0.0f, 2.5f, -7.0f}, {0.93f, 0.93f, 0.96f, 1.0f});
     Block("GarageStripe", {16.0f, 0.6f, 0.45f}, {0.0f, 4.2f, -7.0f}, {0.2f, 0.4f, 0.85f, 1.0f});
     Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f});
     for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
+    BuildShowroom(stage);
 }
 
 }  // namespace

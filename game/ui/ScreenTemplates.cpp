@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTemplates.h"
 
+#include "game/garage/GarageScreens.h"
 #include "game/ui/CanvasFail.h"
 #include "game/ui/CanvasGameplay.h"
 #include "game/ui/CanvasVictory.h"
@@ -23,6 +24,8 @@ constexpr ScreenTemplate kScreens[] = {
     {UIID::UICBlockRaycast, BuildBlockRaycast},
     {UIID::UICFail, BuildFail},
     {UIID::UICVictory, BuildVictory},
+    {UIID::UICMainMenu, BuildMainMenu},
+    {UIID::UICDailyLogin, BuildDailyLogin},
 };
 
 }  // namespace

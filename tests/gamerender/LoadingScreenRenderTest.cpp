@@ -105,7 +105,9 @@ TEST_F(GameStartRender, LoadingScreenShowsTheTitleAndAFillingBarThenHomeAppears)
     RunUntil(7.0);
     PixelImage home = Shot("home_scene.png");
     EXPECT_EQ(h.rt.activeSceneName(), "Home");
-    EXPECT_EQ(CountNear(home, {0, 0}, {1280, 720}, accent, 10), 0) << "the loading screen is gone";
+    for (const auto& it : engine::BuildUiDrawList(1280, 720)) {
+        EXPECT_EQ(it.path.find("LoadingScreen"), std::string::npos) << "the loading screen is gone";
+    }
     auto sky = home.At(20, 10);
     EXPECT_GT(sky.b, sky.r) << "a sky above the garage";
 }
