@@ -52,6 +52,16 @@ void HomeManager::Start() {
     ShowCarOnView();
 }
 
+void HomeManager::OnDestroy() {
+    if (ins == this) ins = nullptr;
+    UIManager* um = UIManager::ins.Get();
+    if (!um) return;
+    for (UIID id : {UIID::UICDailyLogin, UIID::UICMainMenu}) {
+        // The base close only: the daily screen's own close would open the menu again.
+        if (um->IsOpenedUI(id)) um->GetUI(id).UICanvas::Close();
+    }
+}
+
 void HomeManager::LateUpdate() {
     if (!cameraHolder) return;
     const float v = verticalScrollBar ? verticalScrollBar->value() : 0.0f;

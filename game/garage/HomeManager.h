@@ -40,6 +40,8 @@ public:
     void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // The garage's screens belong over the showroom: leaving the scene closes them.
+    void OnDestroy() override;
 
     // Steps to the previous (left) or next car type, cyclically.
     void ViewNextCar(bool left);

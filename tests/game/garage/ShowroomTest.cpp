@@ -71,6 +71,14 @@ TEST_F(ShowroomTest, AHudLeftOpenIsClosedWhenTheShowroomStarts) {
     EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
 }
 
+TEST_F(ShowroomTest, LeavingTheShowroomClosesTheGarageScreens) {
+    ASSERT_TRUE(rig.IsOpenedUI(UIID::UICDailyLogin));
+    rig.h.rt.LoadScene("GamePlay");
+    rig.Frames(2);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICDailyLogin));
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICMainMenu));
+}
+
 TEST_F(ShowroomTest, StepsWrapAroundAndTheDrivenCarIsTheLastOwnedOneSeen) {
     player().carStatus = {true, false, true, false, true};
     player().idSkin = 4;
