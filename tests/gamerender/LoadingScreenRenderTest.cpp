@@ -106,7 +106,7 @@ TEST_F(GameStartRender, LoadingScreenShowsTheTitleAndAFillingBarThenHomeAppears)
     PixelImage home = Shot("home_scene.png");
     EXPECT_EQ(h.rt.activeSceneName(), "Home");
     for (const auto& it : engine::BuildUiDrawList(1280, 720)) {
-        EXPECT_EQ(it.path.find("LoadingScreen"), std::string::npos) << "the loading screen is gone";
+        EXPECT_EQ(it.path().find("LoadingScreen"), std::string::npos) << "the loading screen is gone";
     }
     auto sky = home.At(20, 10);
     EXPECT_GT(sky.b, sky.r) << "a sky above the garage";
