@@ -160,6 +160,8 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
     } else if (go.CompareTag("coin")) {
         CollectCoin(other);
     } else if (go.CompareTag("die")) {
+        const glm::vec3 at = transform().position();
+        engine::Log::Info("car: {} hits '{}' at ({:.1f}, {:.1f}, {:.1f})", gameObject().name, go.name, at.x, at.y, at.z);
         HitHazard();
     }
 }

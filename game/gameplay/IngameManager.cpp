@@ -115,6 +115,13 @@ bool IngameManager::CreateLevel() {
     if (currentLevel) return true;
     // Without a level the player would be left in an empty scene with no way out.
     engine::Log::Error("gameplay: level {} ({}) cannot be played; back to {}", level, path, Constant::SCENE_HOME);
+    if (GameplayLaunch::onRunEnd) {
+        RunResult r;
+        r.level = level;
+        r.car = ChosenCar();
+        r.result = "error";
+        GameplayLaunch::onRunEnd(r);
+    }
     if (UIManager::ins && UIManager::ins->IsOpened(UIID::UICGamePlay)) UIManager::ins->CloseUI(UIID::UICGamePlay);
     engine::Runtime::Current().LoadScene(Constant::SCENE_HOME);
     return false;

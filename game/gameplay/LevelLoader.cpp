@@ -444,7 +444,7 @@ struct Builder {
                 for (float a = 0.35f; a < h.length; a += 0.7f) {
                     const TrackSample t = path.At(start.s + a);
                     for (float x = -h.width * 0.5f + 0.35f; x < h.width * 0.5f; x += 0.7f) {
-                        Visual("Spike", spike, {pal["steel"]}, t.At(side + x, 0.06f), scenery);
+                        Visual("Spike", spike, {pal["kerbRed"]}, t.At(side + x, 0.06f), scenery);
                     }
                 }
                 Box("Spikes", root, mid.At(side, 0.5f), rot, {h.width, 1.0f, h.length}, "die", true, nullptr);

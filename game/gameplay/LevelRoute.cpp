@@ -8,6 +8,46 @@
 
 namespace starlap {
 
+namespace {
+
+// How much a stretch [from, to] pulls the route at s: 1 inside, fading out over `fade` metres.
+float Pull(float s, float from, float to, float fadeIn, float fadeOut) {
+    if (s < from - fadeIn || s > to + fadeOut) return 0.0f;
+    if (s < from) return (s - (from - fadeIn)) / fadeIn;
+    if (s > to) return 1.0f - (s - to) / fadeOut;
+    return 1.0f;
+}
+
+// Where across the road the route runs at s: the piece's hint, drawn toward coin rows, and
+// pushed clear of hazards (those win).
+float Lateral(const LevelFile& level, const TrackPath& path, float s, float base) {
+    float lateral = base;
+    for (const Placement& row : level.coins) {
+        const float last = row.at + row.every * static_cast<float>(row.count - 1);
+        const float w = Pull(s, row.at, last, RouteTuning::kCoinFade, RouteTuning::kCoinFade * 0.5f);
+        if (w <= 0.0f) continue;
+        const float f = last > row.at ? std::clamp((s - row.at) / (last - row.at), 0.0f, 1.0f) : 0.0f;
+        lateral = glm::mix(lateral, row.side + (row.sideTo - row.side) * f, w);
+    }
+    for (const Hazard& h : level.hazards) {
+        for (int i = 0; i < h.where.count; ++i) {
+            const float at = h.where.at + h.where.every * static_cast<float>(i);
+            const float w = Pull(s, at - RouteTuning::kHazardLead, at + h.length + RouteTuning::kHazardTail, RouteTuning::kHazardFade,
+                                 RouteTuning::kHazardFade);
+            if (w <= 0.0f) continue;
+            const float half = path.At(at).width * 0.5f;
+            const float lo = h.where.side - h.width * 0.5f, hi = h.where.side + h.width * 0.5f;
+            // The wider free lane beside the hazard, its middle.
+            const float leftRoom = lo + half, rightRoom = half - hi;
+            const float lane = leftRoom >= rightRoom ? (-half + lo) * 0.5f : (hi + half) * 0.5f;
+            lateral = glm::mix(lateral, lane, w);
+        }
+    }
+    return lateral;
+}
+
+}  // namespace
+
 std::vector<RoutePoint> BuildRoute(const LevelFile& level, const TrackPath& path) {
     std::vector<RoutePoint> route;
     const float length = path.length();
@@ -15,7 +55,8 @@ std::vector<RoutePoint> BuildRoute(const LevelFile& level, const TrackPath& path
         const TrackSample t = path.At(std::min(s, length));
         const TrackPiece& p = level.track[static_cast<std::size_t>(t.piece)];
         RoutePoint r;
-        r.position = s <= length ? t.At(p.botSide) : t.At(p.botSide) + t.forward() * (s - length);
+        const float side = Lateral(level, path, std::min(s, length), p.botSide);
+        r.position = s <= length ? t.At(side) : t.At(side) + t.forward() * (s - length);
         if (p.botSpeed > 0.0f) {
             r.speed = p.botSpeed;
         } else if (p.kind == PieceKind::Plank) {

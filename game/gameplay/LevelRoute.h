@@ -19,6 +19,10 @@ struct RouteTuning {
     static constexpr float kTopSpeed = 30.0f;      // m/s; the cars' own top speed caps it sooner
     static constexpr float kPlankSpeed = 6.0f;
     static constexpr float kRunOut = 30.0f;        // m of route beyond the track's end
+    static constexpr float kCoinFade = 8.0f;       // m over which the route drifts to a coin row
+    static constexpr float kHazardLead = 4.0f;     // m before a hazard the route is fully clear of it
+    static constexpr float kHazardTail = 3.0f;     // m after it
+    static constexpr float kHazardFade = 8.0f;
 };
 
 std::vector<RoutePoint> BuildRoute(const LevelFile& level, const TrackPath& path);
