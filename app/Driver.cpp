@@ -17,6 +17,7 @@ Driver::Driver(engine::Runtime& rt, float frameLength, std::function<void()> ste
     RegisterPlayerCommands(*this);
     RegisterPlatformCommands(*this);
     RegisterGameCommands(*this);
+    RegisterLevelCommands(*this);
 }
 
 void Driver::Register(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }

@@ -76,6 +76,7 @@ void RegisterLookCommands(Driver& d);
 void RegisterPlayerCommands(Driver& d);
 void RegisterPlatformCommands(Driver& d);
 void RegisterGameCommands(Driver& d);
+void RegisterLevelCommands(Driver& d);
 // Widget fields (text, sprite, tint, fill, value, pressable, group alpha, animator) for `get`.
 void DescribeWidgets(engine::GameObject& go, engine::Json& out);
 
