@@ -62,6 +62,7 @@ bool Input::KeyFromName(std::string_view name, KeyCode& out) {
         {"S", KeyCode::S},           {"D", KeyCode::D},          {"Up", KeyCode::UpArrow},
         {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
         {"Space", KeyCode::Space},   {"Return", KeyCode::Return}, {"Tab", KeyCode::Tab},
+        {"F3", KeyCode::F3},
         {"F11", KeyCode::F11},
     };
     auto it = names.find(name);

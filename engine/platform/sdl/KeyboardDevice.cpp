@@ -18,6 +18,7 @@ std::optional<KeyCode> KeyboardDevice::Map(SDL_Scancode sc) {
         case SDL_SCANCODE_RETURN: return KeyCode::Return;
         case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
         case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_F3: return KeyCode::F3;
         case SDL_SCANCODE_F11: return KeyCode::F11;
         default: return std::nullopt;
     }

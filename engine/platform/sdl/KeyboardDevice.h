@@ -1,6 +1,6 @@
 // KeyboardDevice: the keyboard as the game reads it. Physical key positions (scancodes), so
 // AZERTY and Dvorak players find the same keys: arrows or A / D steer on the axis "Horizontal"
-// (source "keyboard"), and W, S, the arrows, Escape (the back key), F11, Space and Return are
+// (source "keyboard"), and W, S, the arrows, Escape (the back key), F3, F11, Space and Return are
 // logical keys.
 #pragma once
 
