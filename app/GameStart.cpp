@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/DemoScene.h"
 #include "game/core/GameScenes.h"
+#include "game/util/FPSDisplay.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/DirectNetwork.h"
 #include "sdk/ads/MediationNetwork.h"
@@ -75,6 +76,7 @@ void GameStart::Start(engine::Runtime& rt, bool withAudio) {
     engine::RegisterDemoScene(rt);  // the renderer's showcase, for --scene Demo
     const std::string first = options_.scene.empty() ? starlap::FirstSceneName() : options_.scene;
     rt.LoadSceneImmediate(first);
+    starlap::InstallFpsDisplay(options_.showFps);
 }
 
 }  // namespace app

@@ -59,6 +59,7 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_flag("--bot", o.bot, "With --level: the bot drives; headless, one JSON line per run, exit 0 on a finish");
     cli.add_option("--development-build", c.devBuild, "Treat the binary as a development build: on or off")
         ->check(CLI::IsMember({"on", "off"}));
+    cli.add_flag("--show-fps", o.showFps, "Start with the frame-rate overlay shown (F3 toggles it)");
 }
 
 void AddPrefsCommands(CLI::App& cli, Cli& c) {

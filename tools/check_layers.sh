@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes a layer above it: engine/ may not include sdk/ or game/, and sdk/
-# may not include game/. Prints every offending line.
+# may not include game/, and game/util/ includes nothing of the game or sdk/. Prints every offending
+# line.
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root" || exit 2
@@ -19,5 +20,7 @@ check() {
 check engine 'sdk|game|app'
 check sdk 'game|app'
 check game 'app'
+# The general utilities stand alone: they may include engine/ only.
+check game/util 'sdk|app|game/(core|gameplay|ui|garage|audio|ads|analytics)'
 [ $bad -eq 0 ] && echo "layering ok"
 exit $bad

@@ -9,7 +9,7 @@ packages=(
   libopenal-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
   libstb-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 xvfb
 )
 
