@@ -5,6 +5,9 @@
 //                  their objects' transforms on every visit
 //   kd/points      the same tree and search over a plain array of points (what the search
 //                  itself costs, without the scene reads)
+//   kd/dfs         the same tree searched depth-first, near side first, pruning when a node is
+//                  taken rather than when it is queued (not the game's answer order: it shows
+//                  what the breadth-first rule costs on this tree shape)
 //   nanoflann      a balanced tree with leaves of 10 points, depth-first with a distance bound
 //   clearQueue     what clearing a queue of one entry per item would add to every search
 //
@@ -134,6 +137,46 @@ void KdPoints(benchmark::State& state, bool plane) {
     VisitedCounter(state, tree);
 }
 
+// Depth-first nearest search over the game tree's nodes, with the bound checked on the way down.
+template <class Tree>
+struct DepthFirst {
+    using Node = typename Tree::KdNode;
+    const Tree* tree = nullptr;
+    const std::vector<glm::vec3>* points = nullptr;
+    long visits = 0;
+    const Node* best = nullptr;
+    float bestD = 0;
+    void Visit(const Node* n, const glm::vec3& q) {
+        ++visits;
+        const glm::vec3 p = (*points)[static_cast<std::size_t>(*n->component)];
+        const float d = tree->_distance(q, p);
+        if (d < bestD) bestD = d, best = n;
+        const float diff = q[n->axis] - p[n->axis];
+        const Node* near = diff < 0 ? n->left : n->right;
+        const Node* far = diff < 0 ? n->right : n->left;
+        if (near) Visit(near, q);
+        if (far && diff * diff < bestD) Visit(far, q);
+    }
+    const int* Find(const glm::vec3& q) {
+        best = nullptr;
+        bestD = 3.4028235e38f;
+        if (tree->root()) Visit(tree->root(), q);
+        return best ? best->component : nullptr;
+    }
+};
+
+void KdDepthFirst(benchmark::State& state, bool plane) {
+    World& w = World::Of(static_cast<int>(state.range(0)));
+    using Tree = starlap::KdTree<int, PointAt>;
+    Tree tree(plane, PointAt{&w.points});
+    for (int& id : w.ids) tree.Add(&id);
+    DepthFirst<Tree> dfs{&tree, &w.points};
+    RunSearches(state, dfs, [](DepthFirst<Tree>& d, const glm::vec3& p) { return d.Find(p); });
+    dfs.visits = 0;
+    for (const auto& q : w.queries) dfs.Find(q);
+    state.counters["visited/query"] = static_cast<double>(dfs.visits) / static_cast<double>(w.queries.size());
+}
+
 template <class Flann, int Dims>
 void Nanoflann(benchmark::State& state, bool plane) {
     World& w = World::Of(static_cast<int>(state.range(0)));
@@ -167,6 +210,7 @@ void Register() {
         const std::string mode = plane ? "plane" : "3d";
         benchmark::RegisterBenchmark(("kd/components/" + mode).c_str(), KdComponents, plane)->Arg(1000)->Arg(100000);
         benchmark::RegisterBenchmark(("kd/points/" + mode).c_str(), KdPoints, plane)->Arg(1000)->Arg(100000);
+        benchmark::RegisterBenchmark(("kd/dfs/" + mode).c_str(), KdDepthFirst, plane)->Arg(1000)->Arg(100000);
         if (plane) {
             benchmark::RegisterBenchmark(("nanoflann/" + mode).c_str(), Nanoflann<Flann2, 2>, plane)->Arg(1000)->Arg(100000);
         } else {
@@ -196,7 +240,7 @@ public:
             for (const char* n : {"1000", "100000"}) {
                 const auto flann = times_.find(std::string("nanoflann/") + mode + "/" + n);
                 if (flann == times_.end()) continue;
-                for (const char* kind : {"components", "points"}) {
+                for (const char* kind : {"components", "points", "dfs"}) {
                     const auto ours = times_.find(std::string("kd/") + kind + "/" + mode + "/" + n);
                     if (ours == times_.end()) continue;
                     std::printf("  %-5s n=%-6s kd/%-10s %8.1f ns  nanoflann %8.1f ns  ratio %.2f\n", mode, n, kind,

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ namespace starlap {
 // Where an item is: its object's world position, read afresh on every use.
 template <class T>
 struct KdPositionOf {
-    glm::vec3 operator()(const T* item) const { return item->transform().position(); }
+    glm::vec3 operator()(const T* item) const { return item->gameObject().transform().position(); }
 };
 
 template <class T, class PositionOf = KdPositionOf<T>>
@@ -43,6 +44,7 @@ public:
     struct KdNode {
         T* component = nullptr;
         int level = 0;
+        int axis = 0;  // the split axis of `level` (0 x, 1 y, 2 z), kept so a visit needs no division
         KdNode* left = nullptr;
         KdNode* right = nullptr;
         KdNode* next = nullptr;
@@ -51,15 +53,12 @@ public:
     using Match = std::function<bool(const T*)>;
 
     explicit KdTree(bool just2D = false, PositionOf positionOf = {}) : _just2D(just2D), position_(positionOf) {}
-    ~KdTree() { DeleteNodes(); }
+    ~KdTree() = default;  // the node blocks go with the tree
     KdTree(const KdTree&) = delete;
     KdTree& operator=(const KdTree&) = delete;
     KdTree(KdTree&& o) noexcept { MoveFrom(o); }
     KdTree& operator=(KdTree&& o) noexcept {
-        if (this != &o) {
-            DeleteNodes();
-            MoveFrom(o);
-        }
+        if (this != &o) MoveFrom(o);
         return *this;
     }
 
@@ -78,7 +77,7 @@ public:
     }
 
     void Add(T* item) {
-        auto* node = new KdNode;
+        KdNode* node = NewNode();
         node->component = item;
         _add(node);
     }
@@ -176,15 +175,12 @@ public:
         if (_just2D) return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
         return (a.z - b.z) * (a.z - b.z) + ((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
     }
-    float _getSplitValue(int level, const glm::vec3& position) const {
-        if (_just2D) return (level % 2 == 0) ? position.x : position.z;
-        switch (level % 3) {
-            case 0: return position.x;
-            case 1: return position.y;
-            default: return position.z;
-        }
+    int AxisOf(int level) const {
+        if (_just2D) return level % 2 == 0 ? 0 : 2;
+        return level % 3;
     }
-    float _getSplitValue(const KdNode* node) const { return _getSplitValue(node->level, position_(node->component)); }
+    float _getSplitValue(int level, const glm::vec3& position) const { return position[AxisOf(level)]; }
+    float _getSplitValue(const KdNode* node) const { return position_(node->component)[node->axis]; }
 
     // The tree's shape, for tests that check where an item hangs.
     const KdNode* root() const { return _root; }
@@ -195,6 +191,7 @@ private:
         node->left = nullptr;
         node->right = nullptr;
         node->level = 0;
+        node->axis = 0;
         const glm::vec3 pos = position_(node->component);
         KdNode* parent = _findParent(pos);
         if (_last) _last->next = node;
@@ -205,7 +202,8 @@ private:
             return;
         }
         node->level = parent->level + 1;
-        if (_getSplitValue(parent->level, pos) < _getSplitValue(parent)) {
+        node->axis = AxisOf(node->level);
+        if (pos[parent->axis] < _getSplitValue(parent)) {
             parent->left = node;
         } else {
             parent->right = node;
@@ -217,36 +215,43 @@ private:
         KdNode* n = _root;
         while (n) {
             parent = n;
-            n = _getSplitValue(n->level, position) < _getSplitValue(n) ? n->left : n->right;
+            n = position[n->axis] < _getSplitValue(n) ? n->left : n->right;
         }
         return parent;
     }
 
     T* _findClosest(const glm::vec3& position, std::vector<T*>* traversed) {
         if (!_root) return nullptr;
-        if (_open.size() < static_cast<std::size_t>(_count)) _open.assign(static_cast<std::size_t>(_count), nullptr);
+        // Two spare slots let a visit write both children before it knows whether they count.
+        const std::size_t need = static_cast<std::size_t>(_count) + 2;
+        if (_open.size() < need) _open.assign(need, nullptr);
         // The queue is read only up to the fill index, so entries left over from the last search
         // need no clearing: each node enters at most once, so `_count` slots always suffice.
+        KdNode** open = _open.data();
         std::size_t fill = 0;
-        _open[fill++] = _root;
+        open[fill++] = _root;
         KdNode* best = nullptr;
         float bestDistance = 3.4028235e38f;
         std::size_t j = 0;
+        // Written without branches on the data: which child is near, whether a node is better and
+        // whether the far side is kept are each a coin toss the processor cannot predict.
         for (; j < fill; ++j) {
-            KdNode* node = _open[j];
+            KdNode* node = open[j];
             const glm::vec3 nodePos = position_(node->component);
             if (traversed) traversed->push_back(node->component);
             const float d = _distance(position, nodePos);
-            if (d < bestDistance) {
-                best = node;
-                bestDistance = d;
-            }
-            const float s = _getSplitValue(node->level, nodePos);
-            const float v = _getSplitValue(node->level, position);
-            KdNode* near = v < s ? node->left : node->right;
-            KdNode* far = v < s ? node->right : node->left;
-            if (near) _open[fill++] = near;
-            if ((s - v) * (s - v) < bestDistance && far) _open[fill++] = far;
+            const bool better = d < bestDistance;
+            best = better ? node : best;
+            bestDistance = better ? d : bestDistance;
+            const float s = nodePos[node->axis];
+            const float v = position[node->axis];
+            const bool below = v < s;
+            KdNode* near = below ? node->left : node->right;
+            KdNode* far = below ? node->right : node->left;
+            open[fill] = near;
+            fill += near != nullptr;
+            open[fill] = far;
+            fill += (far != nullptr) & ((s - v) * (s - v) < bestDistance);
         }
         averageSearchLength_ = (averageSearchLength_ * 99.0f + static_cast<float>(j)) / 100.0f;
         if (!best) return nullptr;
@@ -261,7 +266,7 @@ private:
         for (KdNode* n = _root; n;) {
             KdNode* after = n->next;
             if (drop(n)) {
-                delete n;
+                FreeNode(n);
             } else {
                 keep.push_back(n);
             }
@@ -283,10 +288,30 @@ private:
     void DeleteNodes() {
         for (KdNode* n = _root; n;) {
             KdNode* after = n->next;
-            delete n;
+            FreeNode(n);
             n = after;
         }
         Unlink();
+    }
+    // Nodes come from blocks of kBlock, in insertion order, so a tree's nodes sit close together;
+    // freed nodes are reused first.
+    static constexpr std::size_t kBlock = 256;
+    KdNode* NewNode() {
+        if (free_) {
+            KdNode* n = free_;
+            free_ = n->next;
+            *n = KdNode{};
+            return n;
+        }
+        if (blocks_.empty() || blockUsed_ == kBlock) {
+            blocks_.push_back(std::make_unique<KdNode[]>(kBlock));
+            blockUsed_ = 0;
+        }
+        return &blocks_.back()[blockUsed_++];
+    }
+    void FreeNode(KdNode* n) {
+        n->next = free_;
+        free_ = n;
     }
     void MoveFrom(KdTree& o) {
         _root = o._root;
@@ -298,6 +323,11 @@ private:
         averageSearchLength_ = o.averageSearchLength_;
         averageSearchDeep_ = o.averageSearchDeep_;
         position_ = o.position_;
+        blocks_ = std::move(o.blocks_);
+        blockUsed_ = o.blockUsed_;
+        free_ = o.free_;
+        o.free_ = nullptr;
+        o.blockUsed_ = 0;
         o.Unlink();
     }
 
@@ -310,6 +340,9 @@ private:
     float averageSearchLength_ = 0.0f;
     float averageSearchDeep_ = 0.0f;
     PositionOf position_;
+    std::vector<std::unique_ptr<KdNode[]>> blocks_;
+    std::size_t blockUsed_ = 0;
+    KdNode* free_ = nullptr;
 };
 
 }  // namespace starlap
