@@ -113,16 +113,17 @@ void CanvasVictory::Open() {
     txt_runTime->SetText(IngameManager::RunTimeText(timeRun));
     CheckStar();
 
+    // Best time and progress (CheckStar above judged a first completion on the same old maxLevel).
     const bool firstCompletion = p.level >= p.maxLevel;
     const auto slot = static_cast<std::size_t>(std::max(p.level, 0));
-    if (!firstCompletion && slot < p.yourTime.size()) {
-        if (timeRun < p.yourTime[slot]) p.yourTime[slot] = timeRun;
-    } else if (firstCompletion) {
+    const bool hasBest = !firstCompletion && slot < p.yourTime.size();
+    if (firstCompletion) {
         p.yourTime.push_back(timeRun);
         p.maxLevel += 1;
+    } else if (hasBest && timeRun < p.yourTime[slot]) {
+        p.yourTime[slot] = timeRun;  // a tie keeps the old time
     }
-    const float best = firstCompletion ? timeRun : (slot < p.yourTime.size() ? p.yourTime[slot] : timeRun);
-    txt_bestTime->SetText("BEST " + IngameManager::RunTimeText(best));
+    txt_bestTime->SetText("BEST " + IngameManager::RunTimeText(hasBest ? p.yourTime[slot] : timeRun));
 
     earnGold += coinCount * VictoryGold::kPerCoin;
     txt_goldEarned->SetText(std::to_string(earnGold));
@@ -153,8 +154,7 @@ void CanvasVictory::CheckStar() {
     } else if (slot < p.levelStars.size()) {
         p.levelStars[slot] = stars;
     }
-    txt_nextStar->SetText(d ? ToNextStarText(t, *d) : std::string());
-    if (stars == 3) txt_nextStar->SetText("Top rating!");
+    txt_nextStar->SetText(stars == 3 ? std::string("Top rating!") : (d ? ToNextStarText(t, *d) : std::string()));
 }
 
 void CanvasVictory::CreditGold() {
