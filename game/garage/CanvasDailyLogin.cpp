@@ -55,6 +55,7 @@ void btn_getDaily::Btn_getReward() {
     Show(obj_cantGet, true);
     Show(obj_btnGet, false);
     Show(obj_btnX3, false);
+    Show(obj_claimed, true);
     p.gold += reward;
     if (auto* menu = UIManager::ins->GetUI<CanvasMainMenu>(UIID::UICMainMenu)) menu->CheckCanBuyCar();
 }
@@ -79,6 +80,7 @@ void CanvasDailyLogin::Open() {
             Show(day->obj_cantGet, k != d);
             if (k == d && day->img_reward) day->img_reward->color = day->pictureColor;
         }
+        Show(day->obj_claimed, p.getRewardToday && k == d);
         day->ShowReward();
     }
     StopCoroutine(countdown_);

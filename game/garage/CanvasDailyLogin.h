@@ -27,6 +27,7 @@ public:
     engine::Ref<engine::Text> txt_gold;
     engine::Ref<engine::Text> txt_gold2;
     engine::Ref<engine::Image> img_reward;
+    engine::Ref<engine::GameObject> obj_claimed;  // "CLAIMED" on the day taken today
 
     // The day's own gold from the template; `reward` is this, or three times it once tripled.
     int baseReward = 0;

@@ -57,6 +57,11 @@ btn_getDaily& Card(CanvasDailyLogin& screen, engine::Transform& panel, int day, 
 
     auto& closed = ui::MakeImage("obj_cantGet", t, ui::Fill(), glm::vec4(0.05f, 0.06f, 0.1f, 0.5f), "rounded");
     d.obj_cantGet = &closed.gameObject();
+    auto& claimed = garage::Plate("obj_claimed", t, ui::Corner({0.5f, 0}, {216, 86}, {0, 112}), col::kGo);
+    claimed.raycastTarget = false;
+    ui::MakeText("Label", claimed.transform(), ui::Fill(), "CLAIMED", 36, col::kNight);
+    claimed.gameObject().SetActive(false);
+    d.obj_claimed = &claimed.gameObject();
     screen.btn_GetDailies.emplace_back(&d);
     return d;
 }

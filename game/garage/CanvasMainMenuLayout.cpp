@@ -47,7 +47,7 @@ void BuildTopBar(CanvasMainMenu& s, engine::Transform& root, const GarageConfig&
     engine::RectTransform::Of(s.txt_gold->gameObject()).anchorMin.x = 0.27f;
     s.txt_gold->alignment = engine::TextAlign::MiddleLeft;
 
-    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {270, 104}, {420, 30}),
+    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {270, 104}, {450, 30}),
                                  "+" + std::to_string(cfg.adsGold), ui::style::Secondary());
     engine::RectTransform::Of(money.transform().Find("Label")->gameObject()).anchorMax.x = 0.66f;
     garage::AdTag(money.transform(), ui::Corner({1, 0.5f}, {84, 56}, {16, 0}));
