@@ -18,12 +18,8 @@
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelLoader.h"
-#include "game/ui/UIManager.h"
-
-#if __has_include("game/ui/CanvasGameplay.h")
 #include "game/ui/CanvasGameplay.h"
-#define STARLAP_HAS_HUD 1
-#endif
+#include "game/ui/UIManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -67,11 +63,7 @@ std::string IngameManager::RunTimeText(float seconds) {
 void IngameManager::Start() {
     if (UIManager::ins) {
         try {
-#ifdef STARLAP_HAS_HUD
             canvasGameplay = UIManager::ins->OpenUI<CanvasGameplay>(UIID::UICGamePlay);
-#else
-            UIManager::ins->OpenUI(UIID::UICGamePlay);
-#endif
         } catch (const std::exception& e) {
             engine::Log::Warning("gameplay: no HUD: {}", e.what());
         }
@@ -142,19 +134,11 @@ void IngameManager::UpdateSteerControl() {
 }
 
 void IngameManager::SetCoinLabel(const std::string& text) {
-#ifdef STARLAP_HAS_HUD
     if (canvasGameplay && canvasGameplay->txt_coinEarned) canvasGameplay->txt_coinEarned->SetText(text);
-#else
-    (void)text;
-#endif
 }
 
 void IngameManager::SetTimeLabel(const std::string& text) {
-#ifdef STARLAP_HAS_HUD
     if (canvasGameplay && canvasGameplay->txt_timePlay) canvasGameplay->txt_timePlay->SetText(text);
-#else
-    (void)text;
-#endif
 }
 
 // --- coins ------------------------------------------------------------------------------------
@@ -168,11 +152,9 @@ void IngameManager::EarnACoin(engine::GameObject& obj_coin) {
     auto& cam = mainCamera->transform();
     obj_coin.transform().SetParent(&cam, true);
     glm::vec2 icon(static_cast<float>(engine::Screen::width()) - 120.0f, 80.0f);  // top right, without a HUD
-#ifdef STARLAP_HAS_HUD
     if (canvasGameplay && canvasGameplay->transCoinIcon) {
         icon = engine::RectTransformUtility::WorldToScreenPoint(canvasGameplay->transCoinIcon->position());
     }
-#endif
     const glm::vec3 world = mainCamera->ScreenToWorldPoint({icon.x, icon.y, CoinFlight::kDepth});
     const glm::vec3 target = cam.InverseTransformPoint(world);
     engine::Ref<engine::GameObject> coin = &obj_coin;
