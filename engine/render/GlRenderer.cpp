@@ -23,7 +23,8 @@ namespace engine {
 
 namespace {
 constexpr int kSweepEveryFrames = 120;
-constexpr int kInstanceUnit = 3;  // texture unit of the per-instance data (2 is the shadow map)
+constexpr int kInstanceUnit = 3;
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // texture unit of the per-instance data (2 is the shadow map)
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -81,6 +82,8 @@ bool GlRenderer::Init() {
 
 void GlRenderer::Shutdown() {
     if (!ready_) return;
+    if (inFlight_) glDeleteSync(inFlight_);
+    inFlight_ = nullptr;
     for (GlProgram& p : litPrograms_) p.Release();
     depth_.Release();
     meshes_.Release();
@@ -145,7 +148,16 @@ void GlRenderer::Render() {
     GlTiming::Reset();
     stats_ = {};
     const FrameSetup setup = Setup(true);
+    // At most one frame in flight: the rasteriser finishes the last frame while the game
+    // updates this one, but frames never pile up (memory, and input lag).
+    if (inFlight_) {
+        GlTiming::Scope t;
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(inFlight_);
+        inFlight_ = nullptr;
+    }
     DrawFrame(setup);
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     lastFrameDirect_ = setup.direct;
     WarmOne();
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();

@@ -117,6 +117,7 @@ private:
     bool windowHasDepth_ = false;
     bool lastFrameDirect_ = false;
     bool capturing_ = false;
+    GLsync inFlight_ = nullptr;  // the last frame's fence
     std::vector<GlProgram*> warmQueue_;
     std::size_t warmed_ = 0;
     int frame_ = 0;
