@@ -13,6 +13,7 @@
 #include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/UiDrawList.h"
@@ -298,6 +299,50 @@ TEST_F(DemoRender, TheLastFrameCanBeReadAfterTheWindowSwapped) {
     EXPECT_GT(st.shadowCasters, 0);
     EXPECT_GT(st.particles, 0);
     EXPECT_GT(st.uiDrawCalls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The same scene state drawn every way the renderer can: straight into the window or through
+// the offscreen target, with instancing or without, at each quality level, each change taking
+// effect on the very next frame.
+TEST_F(DemoRender, DrawingChoicesApplyOnTheNextFrameAndKeepThePicture) {
+    Open(640, 360);
+    Frames(3);
+    engine::GlRenderer& r = *session->renderer();
+    auto drawWith = [&](auto change) {
+        engine::GlRenderer::Options o = r.options();
+        change(o);
+        r.SetOptions(o);
+        r.Render();
+        return r.stats();
+    };
+    const auto direct = r.CaptureFrame();
+    const engine::RenderStats instanced = drawWith([](auto& o) { o.alwaysOffscreen = true; });
+    const auto offscreen = r.CaptureFrame();
+    ASSERT_TRUE(direct && offscreen);
+    EXPECT_EQ(direct->rgba, offscreen->rgba) << "the window's frame and the offscreen one are the same picture";
+    const engine::RenderStats single = drawWith([](auto& o) { o.instancing = false; });
+    const auto separate = r.CaptureFrame();
+    EXPECT_LT(instanced.drawCalls, single.drawCalls) << "the coins and wheels are one draw each";
+    EXPECT_EQ(instanced.triangles, single.triangles);
+    ASSERT_TRUE(separate);
+    EXPECT_EQ(separate->rgba, offscreen->rgba);
+
+    struct Case {
+        int level;
+        bool shadows;
+    };
+    for (const Case c : {Case{engine::RenderQuality::kLow, false}, Case{engine::RenderQuality::kHigh, true},
+                         Case{engine::RenderQuality::kMedium, true}}) {
+        SCOPED_TRACE(c.level);
+        engine::RenderQuality::Set(c.level);
+        r.Render();
+        EXPECT_EQ(r.stats().shadowCasters > 0, c.shadows);
+    }
+    engine::RenderQuality::Reset();
 }
 
 }  // namespace

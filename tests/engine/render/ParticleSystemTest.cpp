@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,41 @@ TEST_F(ParticleTest, RateOverTimeEmitsSteadily) {
     ps.Play();
     Run(0.6);
     EXPECT_NEAR(ps.particleCount(), 30, 1);
+}
+
+// The quality level thins automatic emission at once; a burst never drops to nothing, and
+// levels outside 0..2 are clamped.
+TEST_F(ParticleTest, QualityLevelScalesRatesAndBurstsFromTheNextEmission) {
+    struct Case {
+        int level;
+        int usedLevel;
+        int burstOf10;
+        int burstOf1;
+        int rateIn06s;  // at 50 a second
+    };
+    const Case cases[] = {{0, 0, 5, 1, 15}, {1, 1, 10, 1, 30}, {2, 2, 10, 1, 30}, {-3, 0, 5, 1, 15}, {7, 2, 10, 1, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(engine::RenderQuality::Set(c.level), c.usedLevel);
+        for (int count : {10, 1}) {
+            ParticleSystem& ps = Make();
+            ps.bursts = {{0.0f, count, 1, 0.1f}};
+            ps.Play();
+            Run(kDt);
+            EXPECT_EQ(ps.particleCount(), count == 10 ? c.burstOf10 : c.burstOf1);
+        }
+        ParticleSystem& steady = Make();
+        steady.bursts.clear();
+        steady.rateOverTime = 50.0f;
+        steady.startLifetime = {10.0f, 10.0f};
+        steady.Play();
+        Run(0.6);
+        EXPECT_NEAR(steady.particleCount(), c.rateIn06s, 1);
+    }
+    engine::RenderQuality::Reset();
+    EXPECT_EQ(engine::RenderQuality::Current().level, engine::RenderQuality::kDefaultLevel);
+    EXPECT_FALSE(engine::RenderQuality::ForLevel(0).shadows);
+    EXPECT_GT(engine::RenderQuality::ForLevel(2).shadowMapSize, engine::RenderQuality::ForLevel(1).shadowMapSize);
 }
 
 struct StopCase {
