@@ -27,6 +27,25 @@ void OnMainLoop(const Poster& main, engine::Ref<FirebaseManager> self, std::func
     });
 }
 
+// Writes the value of `key` into `field`, read by `read`. A key the fetched template does not hold
+// leaves the field as it is, with a warning: the client would hand out 0 / false for it, which
+// dropped the capping to 0 (an interstitial seconds after start) or switched the launch ad off.
+// Returns whether the field was written.
+template <class T, class Read>
+bool Apply(const sdk::RemoteConfig& rc, const char* key, T& field, Read read) {
+    const sdk::RemoteValue value = rc.GetValue(key);
+    if (value.source() == sdk::ValueSource::Static) {
+        engine::Log::Warning("remote configuration: the template has no \"{}\"; the current value {} is kept", key, field);
+        return false;
+    }
+    field = read(value);
+    return true;
+}
+
+std::int64_t Long(const sdk::RemoteValue& v) { return v.LongValue(); }
+std::int32_t Low32(const sdk::RemoteValue& v) { return static_cast<std::int32_t>(v.LongValue()); }
+bool Boolean(const sdk::RemoteValue& v) { return v.BooleanValue(); }
+
 std::shared_ptr<sdk::AnalyticsApp> App() {
     auto app = sdk::AnalyticsApp::Current();
     if (!app) throw std::runtime_error("the analytics service was not started");
@@ -134,16 +153,18 @@ void FirebaseManager::RefrectProperties() {
         auto app = App();
         auto& rc = app->remoteConfig();
         AdsSDK& ads = *AdsSDK::ins;
-        ads.levelStartShowAds = rc.GetValue("levelStartShowAds").LongValue();
-        ads.timeAdsCapping = rc.GetValue("TIME_ADS_CAPPING").LongValue();
-        ads.AOA_IsShow = rc.GetValue("AOA_IsShow").BooleanValue();
-        ads.typeAdsResume = static_cast<std::int32_t>(rc.GetValue("typeAdsResume").LongValue());
-        ads.AOA_FirstGame = rc.GetValue("AOA_FirstGame").BooleanValue();
+        Apply(rc, "levelStartShowAds", ads.levelStartShowAds, Long);
+        Apply(rc, "TIME_ADS_CAPPING", ads.timeAdsCapping, Long);
+        Apply(rc, "AOA_IsShow", ads.AOA_IsShow, Boolean);
+        Apply(rc, "typeAdsResume", ads.typeAdsResume, Low32);
+        Apply(rc, "AOA_FirstGame", ads.AOA_FirstGame, Boolean);
         if (!engine::Prefs::HasKey("FirsSetup")) {
             engine::Prefs::SetInt("FirsSetup", 1);
-            const auto control = static_cast<std::int32_t>(rc.GetValue("control").LongValue());
             auto* dm = DataManager::ins.Get();
-            if (dm && dm->playerData) {
+            std::int32_t control = dm && dm->playerData ? dm->playerData->steeringControll : 0;
+            if (!Apply(rc, "control", control, Low32)) {
+                // nothing to hand over: the record keeps its own scheme
+            } else if (dm && dm->playerData) {
                 dm->playerData->steeringControll = control;
             } else {
                 // The record is not loaded yet: keep the value and hand it over once it is, so a

@@ -413,3 +413,40 @@ TEST(FirebaseRemoteConfigTest, AContinuationArrivingAfterTheRuntimeIsGoneIsDropp
     EXPECT_EQ(service->CompletePending(), 1u);
     EXPECT_EQ(service->PendingTasks(), 0u);
 }
+
+// A template without a key used to write 0 / false over the value: no "TIME_ADS_CAPPING" made the
+// capping 0, so an interstitial came five seconds after start. A missing key keeps the current
+// value, with a warning naming it; the keys present are applied as usual.
+TEST(FirebaseRemoteConfigTest, AKeyTheTemplateDoesNotHoldKeepsTheCurrentValueWithAWarning) {
+    struct Case {
+        const char* key;
+        AdValues expected;
+        bool controlApplied;
+    };
+    const Case cases[] = {{"TIME_ADS_CAPPING", {7, 20, true, 4, true}, true},
+                          {"levelStartShowAds", {-100, 33, true, 4, true}, true},
+                          {"AOA_IsShow", {7, 33, true, 4, true}, true},
+                          {"typeAdsResume", {7, 33, true, 0, true}, true},
+                          {"AOA_FirstGame", {7, 33, true, 4, true}, true},
+                          {"control", kBaseRemote, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Json p = BaseParameters();
+        p["AOA_IsShow"] = "false";  // a missing switch must not take this
+        p["AOA_FirstGame"] = "false";
+        p.erase(c.key);
+        auto o = gametest::HarnessOptions::Scripted();
+        o.remoteTemplate = Json::object({{"parameters", p}, {"profile", BaseProfile()}}).dump();
+        gametest::GameHarness h(o);
+        LogWatch log;
+        h.Boot();
+        h.Run(1.0);
+        AdValues want = c.expected;
+        if (std::string(c.key) != "AOA_IsShow") want.AOA_IsShow = false;
+        if (std::string(c.key) != "AOA_FirstGame") want.AOA_FirstGame = false;
+        EXPECT_EQ(AdValues::Read(), want);
+        EXPECT_TRUE(Firebase().is_remote_config_success);
+        EXPECT_EQ(Record().steeringControll, c.controlApplied ? 2 : PlayerData().steeringControll);
+        EXPECT_EQ(log.CountPrefix(std::string("remote configuration: the template has no \"") + c.key + "\""), 1);
+    }
+}
