@@ -156,6 +156,8 @@ void RegisterGameCommands(Driver& d) {
         if (c.contains("raise")) {
             std::string what = Driver::Text(c, "raise");
             std::string unit = c.contains("unit") ? Driver::Text(c, "unit") : "";
+            // The mediation network keeps its ads by unit: a raise must say which one.
+            if (med && unit.empty()) throw DriverError("\"unit\" is required for the mediation network's notices");
             bool ok = med ? med->Script().Raise(what, unit) : dir->Script().Raise(what, unit);
             if (!ok) throw DriverError("the network could not raise \"" + what + "\" (see the log)");
             j["raised"] = what;

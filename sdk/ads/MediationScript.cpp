@@ -29,7 +29,24 @@ bool MediationScript::Raise(std::string_view formatDotNotice, const std::string&
         engine::Log::Warning("mediation script: '{}' is not <format>.<notice>", formatDotNotice);
         return false;
     }
+    if (!IsConfiguredUnit(format, unit)) {
+        engine::Log::Warning("mediation script: '{}' is not a configured {} unit", unit, AdFormatName(format));
+        return false;
+    }
     return Raise(format, notice, unit);
+}
+
+bool MediationScript::IsConfiguredUnit(AdFormat format, const std::string& unit) const {
+    if (unit.empty()) return false;
+    for (const MediationUnits* set : {&network_.ctx_.config.units, &network_.ctx_.config.unitsIos}) {
+        const std::string* configured = format == AdFormat::Interstitial ? &set->interstitial
+                                        : format == AdFormat::Rewarded   ? &set->rewarded
+                                        : format == AdFormat::Banner     ? &set->banner
+                                        : format == AdFormat::Mrec       ? &set->mrec
+                                                                         : nullptr;
+        if (configured && *configured == unit) return true;
+    }
+    return false;
 }
 
 bool MediationScript::SetFill(double rate) { return network_.profile().Set("fillRate", rate); }
