@@ -45,6 +45,8 @@ public:
     // False when the run fell back to an in-memory store.
     bool persistent() const { return persistent_; }
     std::uint64_t lostRecords() const { return writer_->lostRecords(); }
+    // Records dropped because the writer's queue was full (see EventWriter).
+    std::uint64_t droppedRecords() const { return writer_->droppedRecords(); }
 
 private:
     std::unique_ptr<EventStore> OpenStore(StoreDurability durability);

@@ -24,7 +24,9 @@ void Report(const StoreRecord& record) {
 }
 }  // namespace
 
-EventWriter::EventWriter(std::unique_ptr<EventStore> store) : store_(std::move(store)) {
+EventWriter::EventWriter(std::unique_ptr<EventStore> store, EventQueueLimits limits)
+    : limits_(limits), store_(std::move(store)) {
+    if (limits_.maxQueued == 0) limits_.maxQueued = 1;
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -37,9 +39,25 @@ EventWriter::~EventWriter() {
     thread_.join();
 }
 
+bool EventWriter::MakeRoom(std::unique_lock<std::mutex>& lock) {
+    auto room = [&] { return queue_.size() < limits_.maxQueued || stopping_; };
+    if (room()) return true;
+    if (!dropping_ && taken_.wait_for(lock, limits_.fullWait, room)) return true;
+    if (!dropping_) {
+        dropping_ = true;
+        SdkLog::Write(SdkLogLevel::Error,
+                      fmt::format("the event queue is full ({} records); new records are dropped until the store catches up",
+                                  queue_.size()));
+    }
+    ++dropped_;
+    ++droppedThisEpisode_;
+    return false;
+}
+
 void EventWriter::Push(StoreRecord record) {
     {
-        std::lock_guard lock(queueMutex_);
+        std::unique_lock lock(queueMutex_);
+        if (!MakeRoom(lock)) return;
         queue_.push_back(std::move(record));
         ++pushed_;
     }
@@ -60,7 +78,14 @@ void EventWriter::Run() {
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything is written
             batch.swap(queue_);
+            if (dropping_) {
+                SdkLog::Write(SdkLogLevel::Warning,
+                              fmt::format("the event queue has room again; {} records were dropped", droppedThisEpisode_));
+                dropping_ = false;
+                droppedThisEpisode_ = 0;
+            }
         }
+        taken_.notify_all();
         Commit(batch);
         {
             std::lock_guard lock(queueMutex_);
@@ -92,6 +117,11 @@ std::vector<StoredEvent> EventWriter::Events(std::int64_t afterSeq, std::string_
 std::vector<StoredUserProperty> EventWriter::UserProperties() {
     std::lock_guard lock(storeMutex_);
     return store_->UserProperties();
+}
+
+std::uint64_t EventWriter::droppedRecords() const {
+    std::lock_guard lock(queueMutex_);
+    return dropped_;
 }
 
 std::uint64_t EventWriter::lostRecords() const {

@@ -313,4 +313,31 @@ TEST_F(EventStoreTest, AKilledWriterKeepsEverythingFlushedAndNothingTorn) {
     EXPECT_EQ(next.EventsSince(0).back().seq, static_cast<std::int64_t>(events.size() + 1));
 }
 
+// A stuck store (another connection holds the write lock) while events keep coming: the queue
+// stops at its bound, a caller waits at most once, briefly, then records are dropped and counted;
+// once the store is free again everything that was queued is stored.
+TEST_F(EventStoreTest, AFullQueueDropsAndCountsInsteadOfGrowingAndKeepsWhatItQueued) {
+    constexpr std::size_t kBound = 64;
+    constexpr int kTotal = 3 * static_cast<int>(kBound);
+    EventWriter writer(std::make_unique<EventStore>(store.string(), EventStore::Open::CreateIfMissing),
+                       EventQueueLimits{kBound, std::chrono::milliseconds(5)});
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(store.string().c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int i = 0; i < kTotal; ++i) writer.Push(StoredEvent{0, 0, "burst", false, {{"i", i}}});
+    // The writer took a first batch of k (1..kBound) and is stuck committing it; kBound wait behind.
+    const std::uint64_t dropped = writer.droppedRecords();
+    EXPECT_GE(dropped, kBound);
+    EXPECT_LE(dropped, 2 * kBound - 1);
+    ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(blocker);
+    writer.Flush();
+    EXPECT_EQ(writer.lostRecords(), 0u);
+    EXPECT_EQ(writer.Events(0, "").size() + dropped, static_cast<std::size_t>(kTotal));
+    writer.Push(StoredEvent{0, 0, "after", true, {}});
+    writer.Flush();
+    EXPECT_EQ(writer.Events(0, "after").size(), 1u) << "room again: nothing more is dropped";
+    EXPECT_EQ(writer.droppedRecords(), dropped);
+}
+
 }  // namespace
