@@ -1,8 +1,10 @@
 // The analytics store: how many events per second reach the disk durably (synchronous FULL and
-// NORMAL, by transaction size), and what one LogEvent costs the calling (frame) thread while the
-// writer thread commits behind it. Goal: under 20 µs per event on the frame.
+// NORMAL, by transaction size), what one LogEvent costs the calling (frame) thread while the
+// writer thread commits behind it (goal: under 20 µs per event on the frame), and what happens
+// when the calls outrun the disk (the queue's bound).
 #include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/EventStore.h"
+#include "sdk/analytics/SdkLog.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -44,22 +46,51 @@ void BM_StoreAppendNormal(benchmark::State& state) { StoreAppend(state, StoreDur
 BENCHMARK(BM_StoreAppendFull)->Arg(1)->Arg(16)->Arg(256)->UseRealTime();
 BENCHMARK(BM_StoreAppendNormal)->Arg(1)->Arg(16)->Arg(256)->UseRealTime();
 
-// The cost of one call on the frame thread, with the durable writer committing behind it.
+// The cost of one call on the frame thread, with the durable writer committing behind it. Calls
+// come in bursts of 256 (far more than a frame of the game logs), each followed, off the clock,
+// by a Flush: so the writer keeps up as it does in a game, the queue stays within its bound and
+// the run takes seconds and a few MB. "dropped" must read 0.
 void BM_LogEventOnFrame(benchmark::State& state) {
+    constexpr int kBurst = 256;
     Analytics analytics(FreshStore("frame"));
     const bool nameOnly = state.range(0) == 0;
+    const auto params = Revenue().params;
+    int inBurst = 0;
     for (auto _ : state) {
         if (nameOnly) {
             analytics.LogEvent("Play_Level_01");
         } else {
-            analytics.LogEvent("ad_impresstion", Revenue().params);
+            analytics.LogEvent("ad_impresstion", params);
+        }
+        if (++inBurst == kBurst) {
+            state.PauseTiming();
+            analytics.Flush();
+            inBurst = 0;
+            state.ResumeTiming();
         }
     }
-    analytics.Flush();  // after the timed loop: the queue is drained before the next round
+    analytics.Flush();
     state.SetItemsProcessed(state.iterations());
+    state.counters["dropped"] = static_cast<double>(analytics.droppedRecords());
     state.SetLabel(nameOnly ? "name only" : "8 parameters");
 }
-BENCHMARK(BM_LogEventOnFrame)->Arg(0)->Arg(8);
+BENCHMARK(BM_LogEventOnFrame)->Arg(0)->Arg(8)->Iterations(100000);
+
+// Calls far faster than the disk takes them (a stuck or slow store): the queue stops at its
+// bound, callers wait at most once per episode and then drop. Shows the bound: memory stays a few
+// MB and the run ends at once; "dropped" is the share that did not fit.
+void BM_LogEventQueueFull(benchmark::State& state) {
+    Analytics analytics(FreshStore("full"));
+    const auto params = Revenue().params;
+    SdkLog::SetLevel(SdkLogLevel::Assert);  // one line per episode would flood the output
+    for (auto _ : state) analytics.LogEvent("ad_impresstion", params);
+    analytics.Flush();
+    SdkLog::SetLevel(SdkLogLevel::Info);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["dropped"] = benchmark::Counter(static_cast<double>(analytics.droppedRecords()) /
+                                                   static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_LogEventQueueFull)->Iterations(1000000);
 
 // Whole path: a burst of calls and the Flush that makes them durable, events per second.
 void BM_LogAndFlushDurable(benchmark::State& state) {
