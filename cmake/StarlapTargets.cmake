@@ -1,7 +1,10 @@
 # Helpers shared by every folder: warnings, and one static library per source folder.
 
 function(starlap_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(STARLAP_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # starlap_module(<target> DIR <dir> [DEPS <libs...>])

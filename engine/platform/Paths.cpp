@@ -1,5 +1,7 @@
 #include "engine/platform/Paths.h"
 
+#include "engine/core/Log.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,6 +68,7 @@ fs::path Paths::AssetRoot() {
     for (const auto& c : candidates) {
         if (HasManifest(c)) {
             g_assetRoot = fs::weakly_canonical(c);
+            Log::Info("assets: {}", g_assetRoot->string());
             return *g_assetRoot;
         }
     }
