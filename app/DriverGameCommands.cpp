@@ -156,8 +156,17 @@ void RegisterGameCommands(Driver& d) {
         if (c.contains("raise")) {
             std::string what = Driver::Text(c, "raise");
             std::string unit = c.contains("unit") ? Driver::Text(c, "unit") : "";
-            // The mediation network keeps its ads by unit: a raise must say which one.
-            if (med && unit.empty()) throw DriverError("\"unit\" is required for the mediation network's notices");
+            // The mediation network keeps its ads by unit: a raise must name one it is configured with.
+            if (med) {
+                sdk::AdFormat format{};
+                if (!sdk::ParseAdFormat(std::string_view(what).substr(0, what.find('.')), format)) {
+                    throw DriverError("\"raise\" must be <format>.<notice>");
+                }
+                if (unit.empty()) throw DriverError("\"unit\" is required for the mediation network's notices");
+                if (!med->Script().IsConfiguredUnit(format, unit)) {
+                    throw DriverError("\"" + unit + "\" is not a configured " + std::string(sdk::AdFormatName(format)) + " unit");
+                }
+            }
             bool ok = med ? med->Script().Raise(what, unit) : dir->Script().Raise(what, unit);
             if (!ok) throw DriverError("the network could not raise \"" + what + "\" (see the log)");
             j["raised"] = what;

@@ -29,10 +29,6 @@ bool MediationScript::Raise(std::string_view formatDotNotice, const std::string&
         engine::Log::Warning("mediation script: '{}' is not <format>.<notice>", formatDotNotice);
         return false;
     }
-    if (!IsConfiguredUnit(format, unit)) {
-        engine::Log::Warning("mediation script: '{}' is not a configured {} unit", unit, AdFormatName(format));
-        return false;
-    }
     return Raise(format, notice, unit);
 }
 

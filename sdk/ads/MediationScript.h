@@ -21,10 +21,10 @@ public:
     void RaiseInitialized();
     // False (logged) when the format has no such notice or the banner/MREC unit was never created.
     bool Raise(AdFormat format, MediationNotice notice, const std::string& unit, MediationError error = {});
-    // The same from text, as the driver passes it: "rewarded.receivedReward". The unit must be
-    // one the configuration gives that format (either platform's set): false (logged) otherwise,
-    // so a missing or mistyped unit never readies a unit nobody asks for.
+    // The same from text, as the driver passes it: "rewarded.receivedReward".
     bool Raise(std::string_view formatDotNotice, const std::string& unit);
+    // Whether `unit` is one the configuration gives `format` (either platform's set). The driver
+    // raises only for those, so a missing or mistyped unit never readies a unit nobody asks for.
     bool IsConfiguredUnit(AdFormat format, const std::string& unit) const;
 
     bool SetFill(double rate);

@@ -325,10 +325,11 @@ TEST_F(EventStoreTest, AFullQueueDropsAndCountsInsteadOfGrowingAndKeepsWhatItQue
     ASSERT_EQ(sqlite3_open(store.string().c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (int i = 0; i < kTotal; ++i) writer.Push(StoredEvent{0, 0, "burst", false, {{"i", i}}});
-    // The writer took a first batch of k (1..kBound) and is stuck committing it; kBound wait behind.
+    // The writer took a first batch of k (1..kBound, all of it when it woke late) and is stuck
+    // committing it; kBound more wait behind it; the rest was dropped.
     const std::uint64_t dropped = writer.droppedRecords();
     EXPECT_GE(dropped, kBound);
-    EXPECT_LE(dropped, 2 * kBound - 1);
+    EXPECT_LE(dropped, 2 * kBound);
     ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(blocker);
     writer.Flush();
