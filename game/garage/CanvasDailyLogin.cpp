@@ -6,6 +6,7 @@
 #include "game/core/DataManager.h"
 #include "game/garage/CanvasMainMenu.h"
 #include "game/garage/DailyCalendar.h"
+#include "game/garage/GarageWidgets.h"
 #include "game/garage/RewardClock.h"
 #include "game/ui/UIManager.h"
 
@@ -13,11 +14,9 @@ namespace starlap {
 
 namespace {
 
-PlayerData& Player() { return *DataManager::ins->playerData; }
+using garage::Show;
 
-void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
-}
+PlayerData& Player() { return *DataManager::ins->playerData; }
 
 }  // namespace
 

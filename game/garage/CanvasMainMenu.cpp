@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/CarCatalog.h"
 #include "game/garage/DailyCalendar.h"
+#include "game/garage/GarageWidgets.h"
 #include "game/garage/HomeManager.h"
 #include "game/garage/RewardClock.h"
 #include "game/ui/UIManager.h"
@@ -19,14 +20,12 @@ namespace starlap {
 
 namespace {
 
+using garage::Show;
+
 PlayerData& Player() { return *DataManager::ins->playerData; }
 
 int Entry(const std::vector<int>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : 0;
-}
-
-void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
-    if (obj) obj->SetActive(shown);
 }
 
 void Say(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -304,12 +303,12 @@ void CanvasMainMenu::Btn_watchAdsToBuyCar() {
 void CanvasMainMenu::Btn_watchAdsGetMoney() {
     Click();
     engine::Ref<CanvasMainMenu> self = this;
+    const int amount = adsGold;
     AdsManager::ins->ShowRewardedAd(
         "reward_get_money",
-        [self] {
-            CanvasMainMenu* menu = self.Get();
-            Player().gold += menu ? menu->adsGold : 0;
-            if (menu) {
+        [self, amount] {
+            Player().gold += amount;
+            if (CanvasMainMenu* menu = self.Get()) {
                 menu->ShowGold();
                 menu->CheckCanBuyCar();
             }

@@ -34,6 +34,11 @@ engine::Transform& Modal(const std::string& name, engine::Transform& parent, glm
 // A small "AD" tag, the sign of a rewarded ad.
 engine::Image& AdTag(engine::Transform& parent, const ui::Place& place);
 
+// Shows or hides an object the template may have left out.
+inline void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
 // Binds a click to a handler of a screen that does nothing once the screen is gone.
 template <class T, class F>
 void Bind(engine::Button& button, T& owner, F action) {
