@@ -8,6 +8,7 @@
 #include "game/core/Constant.h"
 #include "game/core/LoadingScene.h"
 #include "game/core/SceneStage.h"
+#include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/garage/Showroom.h"
 #include "game/ui/ScreenTemplates.h"
@@ -57,6 +58,7 @@ void RegisterGameScenes(engine::Runtime& rt) {
     rt.RegisterScene(Constant::SCENE_LOADING, BuildLoadingScene);
     rt.RegisterScene(Constant::SCENE_HOME, BuildHome);
     rt.RegisterScene(Constant::SCENE_GAMEPLAY, BuildGamePlayScene);
+    RegisterEffectTemplates(rt);
     RegisterScreenTemplates(rt);
 }
 

@@ -37,7 +37,20 @@ void CarBot::Press(Pedal p) {
 
 void CarBot::Steer(float axis) { engine::Input::SetAxisSource("Horizontal", kAxisSource, std::clamp(axis, -1.0f, 1.0f)); }
 
-void CarBot::OnDisable() { Steer(0.0f); }
+void CarBot::OnDisable() {
+    Steer(0.0f);
+    placed_ = false;
+}
+
+int CarBot::NearestOnRoute(Level& level, const glm::vec3& pos) {
+    if (!routeTree_ || treeFor_.Get() != &level) {
+        routeTree_ = std::make_unique<RouteTree>(false);
+        for (const RoutePoint& p : level.route) routeTree_->Add(&p);
+        treeFor_ = &level;
+    }
+    const RoutePoint* nearest = routeTree_->FindClosest(pos);
+    return nearest ? static_cast<int>(nearest - level.route.data()) : 0;
+}
 
 void CarBot::FixedUpdate() {
     if (!IngameManager::ins) return;
@@ -62,6 +75,10 @@ void CarBot::FixedUpdate() {
             bestD = d;
             best = i;
         }
+    }
+    if (!placed_ || bestD > B::kLostMetres * B::kLostMetres) {
+        best = NearestOnRoute(*gm.currentLevel, pos);
+        placed_ = true;
     }
     index_ = best;
 

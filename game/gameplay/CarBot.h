@@ -5,6 +5,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/gameplay/Level.h"
+#include "game/util/KdTree.h"
+
+#include <memory>
 
 namespace starlap {
 
@@ -19,6 +24,7 @@ struct BotTuning {
     static constexpr float kStuckSpeed = 0.6f;
     static constexpr float kBackOffSeconds = 1.2f;
     static constexpr int kSearchAhead = 30;         // route points searched beyond the last nearest
+    static constexpr float kLostMetres = 12.0f;     // farther than this from the nearest point ahead: look everywhere
 };
 
 class CarBot : public engine::Component {
@@ -31,11 +37,22 @@ public:
     int routeIndex() const { return index_; }
 
 private:
+    struct RoutePointAt {
+        glm::vec3 operator()(const RoutePoint* p) const { return p->position; }
+    };
+    using RouteTree = KdTree<const RoutePoint, RoutePointAt>;
+    // The route point nearest `pos` anywhere on the route: where a bot switched on mid-run, or a
+    // car moved by hand, finds its place.
+    int NearestOnRoute(Level& level, const glm::vec3& pos);
+
     enum class Pedal { None, Up, Down };
     void Press(Pedal p);
     void Steer(float axis);
 
     int index_ = 0;
+    bool placed_ = false;
+    std::unique_ptr<RouteTree> routeTree_;
+    engine::Ref<Level> treeFor_;
     Pedal pedal_ = Pedal::None;
     float slowFor_ = 0.0f;
     float backOff_ = 0.0f;

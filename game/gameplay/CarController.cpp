@@ -13,7 +13,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/Timer.h"
+#include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/ParticlePool.h"
 #include "game/gameplay/LevelEnd.h"
 #include "game/ui/UIManager.h"
 
@@ -190,6 +192,7 @@ void CarController::ReachFinish() {
 
 void CarController::CollectCoin(engine::Collider& coin) {
     PlaySound(&SoundManager::cashIn);
+    ParticlePool::Play(Effects::kCoinSparkle, coin.transform().position());
     if (auto* first = coin.gameObject().GetComponent<engine::Collider>()) first->SetEnabled(false);
     IngameManager::ins->EarnACoin(coin.gameObject());
 }
@@ -207,7 +210,7 @@ void CarController::HitHazard() {
         if (w) w->SetEnabled(false);
     }
     if (gm.obj_explosion) gm.obj_explosion->transform().SetPosition(transform().position());
-    if (gm.fx_explosion) gm.fx_explosion->Play();
+    ParticlePool::Play(Effects::kExplosion, transform().position());
     ReleaseTyres();
     PlaySound(&SoundManager::carExplosion);
     CloseScreen(UIID::UICGamePlay);

@@ -5,12 +5,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/core/DataReader.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/CarBot.h"
 #include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/CarController.h"
+#include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunWatch.h"
@@ -48,28 +48,6 @@ CameraSetup ReadCameraSetup() {
     v.Optional("lookAtOffset", c.virtualLookAt, "[x, y, z]");
     for (const auto& p : r.problems()) engine::Log::Warning("gameplay: {}", p);
     return c;
-}
-
-engine::ParticleSystem& Explosion(engine::GameObject& holder) {
-    auto& ps = holder.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 1.2f;
-    ps.rateOverTime = 0.0f;
-    ps.bursts = {{0.0f, 160, 1, 0.1f}};
-    ps.shape = engine::ParticleSystem::Shape::Sphere;
-    ps.shapeRadius = 0.8f;
-    ps.startSpeed = {3.0f, 9.0f};
-    ps.startLifetime = {0.6f, 1.3f};
-    ps.startSize = {0.8f, 1.6f};
-    ps.startColor = {1.0f, 0.55f, 0.1f, 1.0f};
-    ps.startColorAlt = {0.95f, 0.2f, 0.05f, 1.0f};
-    ps.blend = engine::BlendMode::Transparent;
-    ps.gravityModifier = -0.2f;
-    ps.drag = 1.5f;
-    ps.sizeOverLifetime = {0.8f, 2.2f};
-    ps.colorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {0.5f, {0.6f, 0.45f, 0.4f, 0.8f}}, {1.0f, {0.25f, 0.25f, 0.25f, 0.0f}}};
-    return ps;
 }
 
 }  // namespace
@@ -111,9 +89,10 @@ void BuildGamePlayScene() {
         engine::GameObject* car = BuildCarModel(i, &cars->transform(), true);
         gm.carControllers.emplace_back(car ? car->GetComponent<CarController>() : nullptr);
     }
-    auto* explosion = engine::GameObject::Create("obj_explosion");
-    gm.obj_explosion = explosion;
-    gm.fx_explosion = &Explosion(*explosion);
+    // The explosion, fireworks, coin sparkles and finish stars come from the scene's pools,
+    // made here before the level is built; obj_explosion marks where the last crash was.
+    BuildPoolControler();
+    gm.obj_explosion = engine::GameObject::Create("obj_explosion");
 
     BuildControlLayouts(gm, nullptr);
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();

@@ -174,6 +174,8 @@ void Check(DataReader& r, LevelFile& level) {
     for (std::size_t i = 0; i < level.coins.size(); ++i) within("coins", i, level.coins[i]);
     for (std::size_t i = 0; i < level.hazards.size(); ++i) within("hazards", i, level.hazards[i].where);
     for (std::size_t i = 0; i < level.props.size(); ++i) within("props", i, level.props[i].where);
+    auto rows = r.Items("pathRows", false);
+    for (std::size_t i = 0; i < level.pathRows.size() && i < rows.size(); ++i) CheckPathRow(rows[i], level.pathRows[i], length);
     if (level.cointAmount != level.CoinsPlaced()) {
         r.Fail("cointAmount", "says " + std::to_string(level.cointAmount) + " but the coin rows place " +
                                    std::to_string(level.CoinsPlaced()));
@@ -185,6 +187,7 @@ void Check(DataReader& r, LevelFile& level) {
 int LevelFile::CoinsPlaced() const {
     int n = 0;
     for (const auto& c : coins) n += c.count;
+    for (const auto& row : pathRows) n += row.kind == PathRowKind::Coins ? row.Items() : 0;
     return n;
 }
 
@@ -210,6 +213,7 @@ LevelFile LevelFile::Parse(DataReader& r) {
     for (DataReader& c : r.Items("coins", false)) level.coins.push_back(ReadCoins(c));
     for (DataReader& h : r.Items("hazards", false)) level.hazards.push_back(ReadHazard(h));
     for (DataReader& p : r.Items("props", false)) level.props.push_back(ReadProp(p));
+    for (DataReader& p : r.Items("pathRows", false)) level.pathRows.push_back(ReadPathRow(p));
     if (r.ok()) Check(r, level);
     return level;
 }

@@ -7,6 +7,8 @@
 // field, and the level is not built (the game goes back to "Home").
 #pragma once
 
+#include "game/gameplay/PathRow.h"
+
 #include <glm/glm.hpp>
 
 #include <optional>
@@ -81,6 +83,7 @@ struct LevelFile {
     std::vector<Placement> coins;
     std::vector<Hazard> hazards;
     std::vector<Prop> props;
+    std::vector<PathRow> pathRows;  // coins or cones along smooth curves (PathRow.h)
 
     // Reads and checks a level; nothing when it has problems (each logged).
     static std::optional<LevelFile> Load(const std::string& assetPath);

@@ -8,13 +8,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelEnd.h"
 #include "game/gameplay/LevelFile.h"
 #include "game/gameplay/LevelRoute.h"
+#include "game/gameplay/Parabol.h"
+#include "game/gameplay/PathRow.h"
 #include "game/gameplay/Spinner.h"
 #include "game/gameplay/TrackPath.h"
 
@@ -41,6 +42,8 @@ struct Look {
     static constexpr float kPillarEvery = 16.0f;
     static constexpr float kBridgePostEvery = 4.0f;
     static constexpr float kGateHeight = 5.0f;
+    static constexpr float kJugglerLift = 0.7f;       // the finish ball's posts stand this far above the gate
+    static constexpr float kJugglerBall = 0.35f;      // its radius
     static constexpr float kLineDepth = 1.6f;         // start and finish triggers along the track
     static constexpr float kTriggerHeight = 4.0f;
     static constexpr float kCoinHeight = 1.0f;
@@ -361,32 +364,26 @@ struct Builder {
         const TrackSample t = path.At(at);
         auto* holder = Node("LevelEnd", root);
         auto& end = holder->AddComponent<LevelEnd>();
+        // Where the three fireworks go off; their bursts come from the scene's effect pool.
         auto* fx = engine::GameObject::Create("objFxFirework", &holder->transform(), false);
-        const glm::vec4 colors[] = {{1.0f, 0.45f, 0.1f, 1}, {0.55f, 0.2f, 0.95f, 1}, {0.2f, 0.8f, 1.0f, 1}};
-        const glm::vec4 alts[] = {{1.0f, 0.85f, 0.1f, 1}, {0.95f, 0.25f, 0.55f, 1}, {0.9f, 1.0f, 0.4f, 1}};
         for (int i = 0; i < 3; ++i) {
             auto* burst = Node("Firework", &fx->transform());
             const float side = (static_cast<float>(i) - 1.0f) * (t.width * 0.5f + 3.0f);
             burst->transform().SetPosition(path.At(at + 6.0f + 4.0f * static_cast<float>(i % 2)).At(side, 8.0f + static_cast<float>(i)));
-            auto& ps = burst->AddComponent<engine::ParticleSystem>();
-            ps.duration = 1.6f + 0.3f * static_cast<float>(i);
-            ps.loop = true;
-            ps.rateOverTime = 0.0f;
-            ps.bursts = {{0.0f, 120, 1, 0.1f}};
-            ps.shape = engine::ParticleSystem::Shape::Sphere;
-            ps.shapeRadius = 0.2f;
-            ps.startSpeed = {5.0f, 8.5f};
-            ps.startLifetime = {1.0f, 1.5f};
-            ps.startSize = {0.5f, 0.8f};
-            ps.startColor = colors[i];
-            ps.startColorAlt = alts[i];
-            ps.blend = engine::BlendMode::Transparent;
-            ps.gravityModifier = 0.25f;
-            ps.drag = 1.2f;
-            ps.sizeOverLifetime = {1.0f, 0.3f};
-            ps.colorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.9f}}, {1.0f, {1.0f, 0.8f, 0.7f, 0.0f}}};
-            ps.randomSeed = 11u + static_cast<std::uint32_t>(i);
         }
+        // A ball tossed over the finish gate from post to post, again and again.
+        const float post = t.width * 0.5f + 0.9f;
+        auto* juggler = Node("Finish Juggler", &holder->transform());
+        auto* from = Node("Begin", &juggler->transform());
+        auto* to = Node("End", &juggler->transform());
+        from->transform().SetPosition(t.At(-post, Look::kGateHeight + Look::kJugglerLift));
+        to->transform().SetPosition(t.At(post, Look::kGateHeight + Look::kJugglerLift));
+        auto* ball = Visual("Juggler Ball", engine::MeshPrimitives::Sphere(Look::kJugglerBall, 10, 8), {pal["yellow"]},
+                            from->transform().position(), &juggler->transform());
+        auto& toss = juggler->AddComponent<Parabol>();
+        toss.Begin = &from->transform();
+        toss.End = &to->transform();
+        toss.Tf = &ball->transform();
         end.objFxFirework = fx;
     }
 
@@ -404,23 +401,28 @@ struct Builder {
         auto* holder = Node("Coins", root);
         auto mesh = engine::MeshPrimitives::Cylinder(Look::kCoinRadius, 0.12f, 18);
         int n = 0;
+        auto coinAt = [&](glm::vec3 at, float yaw) {
+            auto* coin = engine::GameObject::Create("Coin " + std::to_string(n++), &holder->transform(), false);
+            coin->tag = "coin";
+            coin->transform().SetPosition(at);
+            coin->transform().SetRotation(YawPitch(yaw));
+            auto& pick = coin->AddComponent<engine::SphereCollider>();
+            pick.SetRadius(Look::kCoinPickRadius);
+            pick.SetTrigger(true);
+            coin->AddComponent<Spinner>();
+            auto* face = engine::GameObject::Create("Coin Face", &coin->transform());
+            face->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            auto& r = face->AddComponent<engine::MeshRenderer>();
+            r.mesh = mesh;
+            r.sharedMaterials = {pal["coin"]};
+            coin->SetActive(true);
+        };
         for (const Placement& row : level.coins) {
-            Each(row, [&](const TrackSample& t, float side) {
-                auto* coin = engine::GameObject::Create("Coin " + std::to_string(n++), &holder->transform(), false);
-                coin->tag = "coin";
-                coin->transform().SetPosition(t.At(side, Look::kCoinHeight + row.up));
-                coin->transform().SetRotation(YawPitch(t.yaw));
-                auto& pick = coin->AddComponent<engine::SphereCollider>();
-                pick.SetRadius(Look::kCoinPickRadius);
-                pick.SetTrigger(true);
-                coin->AddComponent<Spinner>();
-                auto* face = engine::GameObject::Create("Coin Face", &coin->transform());
-                face->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-                auto& r = face->AddComponent<engine::MeshRenderer>();
-                r.mesh = mesh;
-                r.sharedMaterials = {pal["coin"]};
-                coin->SetActive(true);
-            });
+            Each(row, [&](const TrackSample& t, float side) { coinAt(t.At(side, Look::kCoinHeight + row.up), t.yaw); });
+        }
+        // Coins along the smooth curves of the level's coin path rows.
+        for (const PathRowPlace& p : LayPathRows(level.pathRows, PathRowKind::Coins, path, root)) {
+            coinAt(p.position + glm::vec3(0, Look::kCoinHeight, 0), p.yaw);
         }
     }
 
@@ -523,6 +525,9 @@ struct Builder {
                         break;
                 }
             });
+        }
+        for (const PathRowPlace& p : LayPathRows(level.pathRows, PathRowKind::Cones, path, root)) {
+            Visual("Cone", Cone(0.3f, 0.8f, 10), {pal["orange"]}, p.position, scenery);
         }
     }
 
