@@ -67,6 +67,15 @@ TEST_F(StarDisplay, StartsInTheDefaultStateAndPlaysTracksLikeKeyframes) {
     EXPECT_EQ(animator->currentState(), "3Star");
 }
 
+TEST_F(StarDisplay, ATargetDestroyedWhileItsStatePlaysIsLeftOutAndTheOthersGoOn) {
+    animator->Play("3Star");
+    GameObject::Destroy(stars[0]->gameObject());
+    rt.Frame(0.001f);  // freed at the end of this frame, which also steps the state
+    animator->Step(0.699f);
+    EXPECT_NEAR(ScaleOf(2), 0.75f, 1e-4f);
+    EXPECT_NEAR(stars[1]->color.a, 0.7f, 1e-4f);
+}
+
 TEST_F(StarDisplay, PlayingTheSameStateAgainRestartsIt) {
     animator->Play("3Star");
     rt.RunFor(0.5, 0.02f);

@@ -2,11 +2,14 @@
 #include "UiFixture.h"
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <functional>
 
 using namespace engine;
 using uitest::UiTest;
@@ -133,6 +136,69 @@ TEST_F(UiTest, RotationAndMirroringAreReportedAboutThePivot) {
     EXPECT_TRUE(items[0].flipX);
     EXPECT_NEAR(items[0].rotationDegrees, 0.0f, 1e-3f);
     EXPECT_NEAR(items[0].min.x, 910.0f, 1e-3f);
+}
+
+TEST_F(UiTest, AKeptListIsRefilledWithNothingLeftOverFromTheLastFrame) {
+    auto* canvas = MakeCanvas("Canvas");
+    auto& label = MakeRect("Label", canvas, {0, 0}, {100, 40})->AddComponent<Text>();
+    label.SetText("a caption long enough to live outside the string");
+    auto& bar = MakeImage("Bar", canvas, {0, 100}, {100, 10});
+    bar.sprite = "ui/progress";
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.SetFillAmount(0.5f);
+    auto* scroll = MakeRect("View", canvas, {0, -200}, {100, 100});
+    scroll->AddComponent<RectMask>();
+    MakeImage("Clipped", scroll, {0, 0}, {50, 50});
+    std::vector<UiDrawItem> kept;
+    BuildUiDrawList(1920, 1080, kept);
+    ASSERT_EQ(Paths(kept), (std::vector<std::string>{"Canvas/Label", "Canvas/Bar", "Canvas/View/Clipped"}));
+    // The label goes: the bar and the clipped image move up into slots that held other kinds.
+    label.gameObject().SetActive(false);
+    BuildUiDrawList(1920, 1080, kept);
+    const auto fresh = BuildUiDrawList(1920, 1080);
+    ASSERT_EQ(Paths(kept), (std::vector<std::string>{"Canvas/Bar", "Canvas/View/Clipped"}));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(kept[i].path());
+        EXPECT_EQ(kept[i].kind, fresh[i].kind);
+        EXPECT_EQ(kept[i].text, fresh[i].text);
+        EXPECT_EQ(kept[i].sprite, fresh[i].sprite);
+        EXPECT_EQ(kept[i].fillMethod, fresh[i].fillMethod);
+        EXPECT_EQ(kept[i].fillAmount, fresh[i].fillAmount);
+        EXPECT_EQ(kept[i].clip, fresh[i].clip);
+        EXPECT_EQ(kept[i].min, fresh[i].min);
+    }
+    EXPECT_TRUE(kept[0].text.empty());
+    EXPECT_TRUE(kept[1].clip);
+}
+
+TEST_F(UiTest, CanvasesMadeOrShownDuringAFrameAreDrawnThatFrame) {
+    struct Builder : Component {
+        std::function<void()> build;
+        void Update() override {
+            if (build) build();
+            build = nullptr;
+        }
+    };
+    auto* hidden = MakeCanvas("Later", 1);
+    MakeImage("Icon", hidden, {0, 0}, {10, 10});
+    hidden->SetActive(false);
+    auto* off = MakeCanvas("Off", 2);
+    MakeImage("Icon", off, {0, 0}, {10, 10});
+    off->GetComponent<Canvas>()->SetEnabled(false);
+    auto& b = GameObject::Create("Builder")->AddComponent<Builder>();
+    rt.Frame(0.001f);
+    EXPECT_TRUE(BuildUiDrawList(1920, 1080).empty());
+    b.build = [&] {
+        MakeImage("Icon", MakeCanvas("New", 0), {0, 0}, {10, 10});
+        hidden->SetActive(true);
+        off->GetComponent<Canvas>()->SetEnabled(true);
+    };
+    rt.Frame(0.001f);  // the renderer builds its list after the updates
+    EXPECT_EQ(Paths(BuildUiDrawList(1920, 1080)), (std::vector<std::string>{"New/Icon", "Later/Icon", "Off/Icon"}));
+    GameObject::Destroy(hidden);
+    off->SetActive(false);
+    EXPECT_EQ(Paths(BuildUiDrawList(1920, 1080)), (std::vector<std::string>{"New/Icon"}))
+        << "a doomed or hidden canvas leaves the picture at once";
 }
 
 }  // namespace
