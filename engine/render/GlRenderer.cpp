@@ -198,7 +198,8 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
     }
     if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
     if (options_.drawUi) {
-        stats_.uiDrawCalls = ui_.Draw(BuildUiDrawList(w, h), w, h);
+        BuildUiDrawList(w, h, uiItems_);  // refills last frame's list, its strings reused
+        stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h);
         stats_.drawCalls += stats_.uiDrawCalls;
     }
     Present(w, h, setup.direct);

@@ -111,6 +111,7 @@ private:
     SkyPass sky_;
     ParticleRenderer particles_;
     UiRenderer ui_;
+    std::vector<UiDrawItem> uiItems_;
     RenderQueue queue_;
     RenderStats stats_;
     std::vector<ParticleSystem*> particleSystems_;

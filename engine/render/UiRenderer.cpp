@@ -104,6 +104,7 @@ void UiRenderer::Release() {
 
 int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
     drawCalls_ = 0;
+    ++frame_;
     if (!programs_[0][0].valid() || items.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -137,6 +138,8 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height
     }
     Flush();
     glDisable(GL_BLEND);
+    // Labels no longer drawn give their layouts up.
+    std::erase_if(laidOut_, [&](const auto& entry) { return entry.second.frame != frame_; });
     return drawCalls_;
 }
 
@@ -158,19 +161,41 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
     AddQuad(item.min, item.max, {0, 0}, {1, 1}, s);
 }
 
+// A label is laid out again only when its text, size, alignment or rectangle changed, or the
+// glyph atlas was reset since (its glyphs moved); otherwise last frame's quads are drawn again.
 void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     if (item.text.empty() || !glyphs_ || glyphs_->fonts().faceCount() == 0) return;
     s.shape = glm::vec4(2.0f, 0.0f, 0.0f, 0.0f);
     UseProgram(2, false);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    LaidOutText* cached = nullptr;
+    if (item.object) {
+        cached = &laidOut_[item.object];
+        cached->frame = frame_;
+        if (cached->atlasResets == glyphs_->resets() && cached->fontSize == item.fontSize && cached->align == item.align &&
+            cached->min == item.min && cached->max == item.max && cached->text == item.text) {
+            for (const GlyphQuad& q : cached->quads) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
+            return;
+        }
+    }
+    bool complete = false;
+    for (int attempt = 0; attempt < 2 && !complete; ++attempt) {
         glyphQuads_.clear();
-        if (TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_)) break;
+        complete = TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_);
+        if (complete) break;
         // The atlas is full: draw what is queued with the glyphs it has, then start afresh.
         Flush();
         glyphs_->Reset();
         if (attempt == 1) Log::Warning("Label '{}' needs more glyphs than the atlas holds; part of it is not drawn", item.path());
     }
     for (const GlyphQuad& q : glyphQuads_) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
+    if (!cached) return;
+    cached->text = item.text;
+    cached->fontSize = item.fontSize;
+    cached->align = item.align;
+    cached->min = item.min;
+    cached->max = item.max;
+    cached->quads = glyphQuads_;
+    cached->atlasResets = complete ? glyphs_->resets() : -1;  // a partial layout is tried again
 }
 
 void UiRenderer::UseProgram(int kind, bool fill) {

@@ -13,7 +13,10 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -47,6 +50,17 @@ private:
         glm::vec2 pivot;
     };
 
+    // A label's quads as last laid out, and what they were laid out from.
+    struct LaidOutText {
+        std::string text;
+        float fontSize = 0.0f;
+        TextAlign align = TextAlign::UpperLeft;
+        glm::vec2 min{0.0f}, max{0.0f};
+        int atlasResets = -1;
+        std::uint64_t frame = 0;  // last drawn
+        std::vector<GlyphQuad> quads;
+    };
+
     void DrawImage(const UiDrawItem& item, const QuadStyle& style);
     void DrawText(const UiDrawItem& item, QuadStyle style);
     void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const QuadStyle& s);
@@ -67,6 +81,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<GlyphQuad> glyphQuads_;
+    std::unordered_map<const GameObject*, LaidOutText> laidOut_;  // by the label's object
+    std::uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };
 

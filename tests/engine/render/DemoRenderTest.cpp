@@ -16,6 +16,8 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <SDL.h>
@@ -136,6 +138,27 @@ TEST_P(DemoAtSize, ShowsSkyRoadAndTheChineseLabel) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DemoAtSize, ::testing::Values(SizeCase{"1280x720", 1280, 720}, SizeCase{"640x360", 640, 360}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Labels keep their layout between frames; a new text or a new place must still show at once.
+TEST_F(DemoRender, ALabelShowsItsNewTextAndItsNewPlaceOnTheNextFrame) {
+    Open(1280, 720);
+    Frames(5);
+    const UiDrawItem twelve = Item("Level Number");
+    const int twoDigits = Count(Shot("label_12.png"), twelve.min, twelve.max, NearWhite);
+    engine::GameObject* number = engine::GameObject::Find(twelve.path());
+    ASSERT_NE(number, nullptr);
+    number->GetComponent<engine::Text>()->SetText("1");
+    Frames(1);
+    const int oneDigit = Count(Shot("label_1.png"), twelve.min, twelve.max, NearWhite);
+    EXPECT_GT(oneDigit, 0);
+    EXPECT_LT(oneDigit, twoDigits * 3 / 4) << "the old two-digit layout was drawn again";
+    engine::RectTransform::Of(*number).anchoredPosition.y -= 300.0f;
+    Frames(1);
+    const PixelImage moved = Shot("label_moved.png");
+    EXPECT_EQ(Count(moved, twelve.min, twelve.max, NearWhite), 0) << "glyphs left at the old place";
+    const UiDrawItem now = Item("Level Number");
+    EXPECT_GT(Count(moved, now.min, now.max, NearWhite), 0);
+}
 
 TEST_F(DemoRender, TheTimerRingAndTheBarShowOnlyTheirFilledParts) {
     Open(1280, 720);
