@@ -1,8 +1,8 @@
 // How late the frame limiter wakes after a frame is due, and how much processor time it uses
 // while it waits (a spinning wait would use as much as it waits). 120 frames at 240 fps per
-// iteration, each due a whole number of periods after the first; overshoot_us is the median
-// lateness, overshoot_max_us the worst of the run, and
-// cpu_per_wait_us the processor time a wait used.
+// iteration, the k-th due k periods after the limiter was made; overshoot_us is the median
+// lateness, overshoot_max_us the worst of the run, and cpu_per_wait_us the processor time a
+// wait used.
 #include "engine/platform/sdl/FrameLimiter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,9 +26,9 @@ void BM_FrameLimiterAt240Fps(benchmark::State& state) {
     double cpu = 0.0;
     std::int64_t waits = 0;
     for (auto _ : state) {
-        engine::FrameLimiter limiter;
-        limiter.Wait(240);  // the first wait sets the pace: frame k is due k periods after it
+        // The limiter counts from its creation: the k-th wait is due k periods after it.
         const auto start = std::chrono::steady_clock::now();
+        engine::FrameLimiter limiter;
         const double cpu0 = CpuSeconds();
         for (int i = 1; i <= kFrames; ++i) {
             limiter.Wait(240);
