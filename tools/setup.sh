@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 xvfb
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 
 missing=()
