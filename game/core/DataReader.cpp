@@ -3,6 +3,7 @@
 #include "engine/platform/Paths.h"
 
 #include <cmath>
+#include <limits>
 
 namespace starlap {
 
@@ -22,7 +23,7 @@ std::string Shown(const engine::Json& v) {
 bool Finite(const engine::Json& v, float& out) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
-    if (!std::isfinite(d)) return false;
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -35,11 +36,13 @@ DataReader::DataReader(std::shared_ptr<State> state, const engine::Json* node, s
 DataReader DataReader::FromText(const std::string& file, std::string_view text) {
     auto state = std::make_shared<State>();
     state->file = file;
-    try {
-        state->root = engine::Json::parse(text.begin(), text.end());
-    } catch (const engine::Json::parse_error& e) {
-        // The parser's own message carries the byte offset; keep it, it points at the mistake.
-        state->problems.push_back(file + ": not valid JSON: " + e.what());
+    // The one reader of outside JSON: depth and size limits, and its message (line and column)
+    // points at the mistake. A number too large for a double is a problem here, not a throw.
+    std::string error;
+    if (auto doc = engine::json::Parse(text, &error)) {
+        state->root = std::move(*doc);
+    } else {
+        state->problems.push_back(file + ": not valid JSON: " + error);
         state->root = engine::Json::object();
     }
     if (state->problems.empty() && !state->root.is_object()) {
