@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/Camera.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,13 +31,25 @@ engine::GameObject* FindActiveWithTag(engine::Transform& t, std::string_view tag
     return nullptr;
 }
 
+// Where `t` is drawn this frame (between physics steps in a window; its own pose otherwise).
+struct DrawnPose {
+    glm::vec3 position, forward, right, up;
+    explicit DrawnPose(const engine::Transform& t) {
+        const glm::mat4 m = engine::InterpolatedPoses::PoseMatrix(t);
+        position = glm::vec3(m[3]);
+        right = glm::normalize(glm::vec3(m[0]));
+        up = glm::normalize(glm::vec3(m[1]));
+        forward = -glm::normalize(glm::vec3(m[2]));
+    }
+};
+
 }  // namespace
 
 // --- CameraFollow -----------------------------------------------------------------------------
 
 glm::vec3 CameraFollow::FollowPoint() const {
-    const auto& car = *transToFollow;
-    return car.position() + car.forward() * offset.z + car.right() * offset.x + car.up() * offset.y;
+    const DrawnPose car(*transToFollow);
+    return car.position + car.forward * offset.z + car.right * offset.x + car.up * offset.y;
 }
 
 void CameraFollow::Snap() {
@@ -49,7 +62,7 @@ void CameraFollow::Snap() {
 void CameraFollow::Step(float dt) {
     if (!transToFollow) return;
     auto& t = transform();
-    const glm::vec3 dir = transToFollow->position() - t.position() + glm::vec3(0, kLookAbove, 0);
+    const glm::vec3 dir = DrawnPose(*transToFollow).position - t.position() + glm::vec3(0, kLookAbove, 0);
     if (glm::length(dir) > 1e-4f) {
         const float w = std::clamp(lookSpeed * dt, 0.0f, 1.0f);
         // A normalised linear blend of the two rotations, taking the short way round.
@@ -91,10 +104,10 @@ void cameraController::Step() {
     if (!target_) FindTarget();
     if (!target_) return;
     const glm::vec2 p = cameraPos[static_cast<std::size_t>(locationIndicator_)];
-    const auto& t = *target_;
-    newPos_ = t.position() - t.forward() * p.x + t.up() * p.y;
+    const DrawnPose t(*target_);
+    newPos_ = t.position - t.forward * p.x + t.up * p.y;
     transform().SetPosition(newPos_ * (1.0f - smoothTime_) + transform().position() * smoothTime_);
-    const glm::vec3 dir = t.position() - transform().position();
+    const glm::vec3 dir = t.position - transform().position();
     if (glm::length(dir) > 1e-4f) transform().SetRotation(LookRotation(dir));
     smoothTime_ = std::max(bias_, smoothTimemin_);
 }

@@ -590,9 +590,10 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     b.Hazards();
     b.Props();
     b.SeaAndKillVolume();
+    root->SetActive(true);
+    // After switching on: batching takes only renderers that are shown.
     engine::StaticBatching::Combine(*scenery);
     ApplySky(level.theme);
-    root->SetActive(true);
     engine::Log::Info("level: built {} \"{}\": {:.0f} m, {} coins", level.file, level.title, path.length(), level.cointAmount);
     return &comp;
 }
