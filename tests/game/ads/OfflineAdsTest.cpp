@@ -47,6 +47,16 @@ TEST_P(FailingLoadsTest, AppOpenAndBackupRetryOnTheirBackOffAndFillOnceTheyCan) 
     rig.StepFor(3.0);
     EXPECT_FALSE(rig.blockerUp()) << "an attempt without an ad ends with the blocker's time";
     EXPECT_EQ(rig.Count("af_AOA"), 0);
+    rig.PastCapping();
+    int finished = 0;
+    rig.ads().ShowInterstitial("", [&] { ++finished; }, false);
+    EXPECT_EQ(finished, 1) << "no mediated ad and no backup: the request ends at once";
+    EXPECT_EQ(rig.Count("ads_inter_load_fail_lastest"), 1);
+    rig.h.rt.SendApplicationPause(true);
+    rig.h.rt.SendApplicationPause(false);
+    EXPECT_EQ(rig.Count("inter_attempt"), 2) << "no app-open ad: the return asks for an interstitial";
+    EXPECT_EQ(rig.Count("ads_inter_load_fail_lastest"), 2) << "which finds nothing either";
+    EXPECT_FALSE(rig.blockerUp());
 
     engine::Platform::OverrideReachability(engine::NetworkReachability::ViaLocalAreaNetwork);
     rig.h.direct->Script().Set("fillRate=1");
