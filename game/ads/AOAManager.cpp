@@ -52,9 +52,9 @@ void AOAManager::Setup() {
     }
     AD_UNIT_ID = sdk::AdsConfig::Load().appOpenUnit;
     ResetLoadState();
-    const Poster rt = MainLoop();
-    net->Initialize([rt](const sdk::InitStatus&) {
-        OnMain(rt, [] {
+    const Poster toMain = MainLoop();
+    net->Initialize([toMain](const sdk::InitStatus&) {
+        OnMain(toMain, [] {
             Log::Warning("Load AOA ...");
             LoadAd();
         });
@@ -71,11 +71,11 @@ void AOAManager::LoadAd() {
     _isLoading = true;
     loadRetry_.Started(Now());
     const std::uint64_t load = ++lastLoad_;
-    const Poster rt = MainLoop();
+    const Poster toMain = MainLoop();
     net->LoadAppOpen(AD_UNIT_ID, orientation, sdk::AdRequest{},
-                     [rt, load](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
+                     [toMain, load](std::shared_ptr<sdk::AppOpenAd> loaded, const std::optional<sdk::AdError>& error) {
                          const bool failed = error.has_value() || !loaded;
-                         OnMain(rt, [load, loaded, failed] { OnLoadAnswered(load, loaded, failed); });
+                         OnMain(toMain, [load, loaded, failed] { OnLoadAnswered(load, loaded, failed); });
                      });
 }
 
@@ -151,11 +151,11 @@ void AOAManager::ShowAdIfAvailable() {
 }
 
 void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
-    const Poster rt = MainLoop();
+    const Poster toMain = MainLoop();
     engine::Ref<AOAManager> self = this;
     sdk::AppOpenHandlers h;
-    h.dismissed = [rt, self] {
-        OnMain(rt, [self] {
+    h.dismissed = [toMain, self] {
+        OnMain(toMain, [self] {
             Log::Info("Closed app open ad");
             ad.reset();
             LoadAd();
@@ -167,9 +167,9 @@ void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
             AdsManager::ins->UnlockControl();
         });
     };
-    h.failedToPresent = [rt, self](const sdk::AdError& error) {
+    h.failedToPresent = [toMain, self](const sdk::AdError& error) {
         std::string reason = error.GetMessage();
-        OnMain(rt, [self, reason] {
+        OnMain(toMain, [self, reason] {
             Log::Info("Failed to present the ad (reason: {})", reason);
             ad.reset();
             LoadAd();
@@ -177,16 +177,16 @@ void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
             AdsManager::ins->UnlockControl();
         });
     };
-    h.presented = [rt, self] {
-        OnMain(rt, [self] {
+    h.presented = [toMain, self] {
+        OnMain(toMain, [self] {
             Log::Info("Displayed app open ad");
             if (self) self->isShowingAd = true;
             AdsManager::ins->UnlockControl();
         });
     };
-    h.impressionRecorded = [rt] { OnMain(rt, [] { Log::Info("Recorded ad impression"); }); };
-    h.paid = [rt](const sdk::AdValue& v) {
-        OnMain(rt, [v] { Log::Info("Received paid event. (currency: {}, value: {}", v.currencyCode, v.value); });
+    h.impressionRecorded = [toMain] { OnMain(toMain, [] { Log::Info("Recorded ad impression"); }); };
+    h.paid = [toMain](const sdk::AdValue& v) {
+        OnMain(toMain, [v] { Log::Info("Received paid event. (currency: {}, value: {}", v.currencyCode, v.value); });
     };
     shown.SetHandlers(std::move(h));
 }

@@ -58,12 +58,12 @@ void AdmobManager::RequestAndLoadInterstitialAd() {
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = net->CreateInterstitial(_adUnitId_inter);
     // The poster, not the runtime, goes to the network's thread: it drops steps once the runtime is gone.
-    engine::MainThreadQueue::Poster rt = engine::Runtime::Current().mainThread().poster();
+    engine::MainThreadQueue::Poster toMain = engine::Runtime::Current().mainThread().poster();
     engine::Ref<AdmobManager> self = this;
     std::weak_ptr<sdk::DirectInterstitial> object = interstitialAd;
     // Each notice becomes one main-loop step; a notice of an ad object already replaced is old news.
-    auto onMain = [rt, self, object](std::function<void(AdmobManager&)> step) {
-        rt.Post([self, object, step = std::move(step)] {
+    auto onMain = [toMain, self, object](std::function<void(AdmobManager&)> step) {
+        toMain.Post([self, object, step = std::move(step)] {
             auto current = object.lock();
             if (self && current && self->interstitialAd == current) step(*self);
         });
