@@ -86,7 +86,11 @@ void CanvasDailyLogin::Open() {
     countdown_ = {};
     if (p.getRewardToday) {
         const int remaining = DailyCalendar::Remaining(p, RewardClock::Now());
-        if (remaining > 0) countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
+        if (remaining > 0) {
+            countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
+        } else if (txt_countDailyTime) {
+            txt_countDailyTime->SetText(FormatCountdown(0));  // due, until the menu moves the calendar on
+        }
         if (txt_countDailyTime) txt_countDailyTime->gameObject().SetActive(true);
     } else if (txt_countDailyTime) {
         txt_countDailyTime->gameObject().SetActive(false);

@@ -90,7 +90,11 @@ void CanvasMainMenu::ShowDailyGift() {
             dailyGift_animator->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         }
         const int remaining = DailyCalendar::Remaining(p, RewardClock::Now());
-        if (remaining > 0) countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
+        if (remaining > 0) {
+            countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
+        } else if (txt_countDailyTime) {
+            txt_countDailyTime->SetText(FormatCountdown(0));  // due, until the menu moves the calendar on
+        }
         Show(obj_imgReady, false);
         if (txt_countDailyTime) txt_countDailyTime->gameObject().SetActive(true);
     } else {

@@ -166,7 +166,7 @@ void BuildColorPanel(CanvasMainMenu& s, engine::Transform& root, const GarageCon
         s.button_Colors.emplace_back(&swatch);
         s.prite_btnPickColor.push_back("circle");
     }
-    auto& buy = ui::MakeButton("obj_btnBuyColor", t, ui::Corner({0.5f, 0}, {420, 104}, {0, 34}),
+    auto& buy = ui::MakeButton("obj_btnBuyColor", t, ui::Corner({0.5f, 0}, {460, 104}, {0, 34}),
                                "BUY  " + std::to_string(cfg.colorPrice));
     engine::RectTransform::Of(buy.transform().Find("Label")->gameObject()).anchorMin.x = 0.2f;
     garage::Coin(buy.transform(), ui::Corner({0, 0.5f}, {64, 64}, {26, 0}), 64);

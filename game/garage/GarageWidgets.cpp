@@ -23,9 +23,13 @@ engine::Image& Panel(const std::string& name, engine::Transform& parent, const u
     auto part = [&](const char* n, const ui::Place& p, const char* sprite) {
         ui::MakeImage(n, t, p, color, sprite).raycastTarget = false;
     };
+    // Nothing is drawn twice (a software rasteriser pays for every covered pixel): a full-height
+    // middle, two side strips between the corners, and the four corner discs.
     const float d = 2.0f * radius;
-    part("Wide", ui::Place{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, -d}}, "");
-    part("Tall", ui::Place{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-d, 0}}, "");
+    part("Middle", ui::Place{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-d, 0}}, "");
+    part("Left", ui::Place{.anchorMin = {0, 0}, .anchorMax = {0, 1}, .position = {radius * 0.5f, 0}, .size = {radius, -d}}, "");
+    part("Right", ui::Place{.anchorMin = {1, 0}, .anchorMax = {1, 1}, .position = {-radius * 0.5f, 0}, .size = {radius, -d}},
+         "");
     for (glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(1, 1)}) {
         part("Corner", ui::Corner(corner, {d, d}), "circle");
     }

@@ -84,6 +84,7 @@ TEST_F(DailyLoginTest, TheCalendarMovesOnADayAfterTheClaimAndStartsOverAfterTwo)
         ASSERT_TRUE(rig.IsOpenedUI(UIID::UICDailyLogin));
         EXPECT_EQ(Claimable(), std::vector<int>{});
         EXPECT_TRUE(Shown(daily().txt_countDailyTime->gameObject()));
+        EXPECT_EQ(Text(daily().txt_countDailyTime), "00:00:00");
         LeaveToTheMenuAndOpenTheGift();
         EXPECT_EQ(Claimable(), std::vector<int>{r.next});
         EXPECT_TRUE(Shown(Day(r.next, "obj_btnX3")));
