@@ -92,6 +92,23 @@ TEST_F(MainMenuTest, RewardedAdsCountTowardTheCarAndPayGold) {
     EXPECT_EQ(Text(menu().txt_gold), std::to_string(menu().adsGold));
 }
 
+TEST_F(MainMenuTest, RewardedAdsAreAskedForByPlacementAndPayNothingWithoutAnAd) {
+    ASSERT_TRUE(OnLockedCar(0, 0));  // scripted networks: no ad is loaded
+    ASSERT_TRUE(ClickMenu("obj_homePanel/obj_lockPanel/btn_watchAdsToBuyCar"));
+    ASSERT_TRUE(ClickMenu("btn_watchAdsGetMoney"));
+    rig.Frames(2);
+    std::vector<std::string> placements;
+    for (const auto& e : rig.h.analytics->analytics().EventsSince(0)) {
+        if (e.name != "reward_click") continue;
+        for (const auto& param : e.params) {
+            if (param.name == "placement") placements.push_back(std::get<std::string>(param.value));
+        }
+    }
+    EXPECT_EQ(placements, (std::vector<std::string>{"reward_buy_car", "reward_get_money"}));
+    EXPECT_EQ(player().adsWatchedToBuyCar, 0);
+    EXPECT_EQ(player().gold, 0);
+}
+
 TEST_F(MainMenuTest, AColourBoughtWithTheLastGoldIsNeverChargedAgain) {
     player().gold = 250;
     ASSERT_TRUE(HomeOnMenu());

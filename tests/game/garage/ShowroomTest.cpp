@@ -134,6 +134,11 @@ TEST_F(ShowroomTest, TheScrollBarsTurnTheCameraAndTheMenuSetsTheOpeningView) {
     EXPECT_NE(home().hozironalScrollBar->value(), before);
     e = glm::degrees(glm::eulerAngles(home().cameraHolder->localRotation));
     EXPECT_GT(std::abs(e.y - 0.99f), 10.0f) << "the camera turned with the drag";
+
+    // So does the mouse wheel over the car.
+    const float dragged = home().hozironalScrollBar->value();
+    engine::UiInput::Scroll(centre, {0, 1});
+    EXPECT_NE(home().hozironalScrollBar->value(), dragged);
 }
 
 TEST_F(ShowroomTest, AnUnownedColourIsPreviewedOnTheModelOnly) {
