@@ -22,7 +22,7 @@ int g_copies = 0;
 int g_starsPerFirework = 3;
 
 struct StarLook {
-    static constexpr float kRadius = 0.35f;
+    static constexpr float kRadius = 0.2f;
     static constexpr float kEndScale = 0.25f;   // the star shrinks into the car
     static constexpr float kScatter = 2.5f;     // m around the firework it starts from
 };
@@ -113,7 +113,7 @@ engine::GameObject* BuildFinishStar(engine::Transform* parent) {
     r.sharedMaterials = {material};
     auto& unit = go.AddComponent<Curved>();
     unit.model = &model->transform();
-    unit.curve.keys = {{0.0f, 1.0f}, {0.7f, 1.3f}, {1.0f, StarLook::kEndScale}};
+    unit.curve.keys = {{0.0f, 1.0f}, {1.0f, StarLook::kEndScale}};
     unit.poolType = PoolType::Minion_1;
     return &go;
 }
