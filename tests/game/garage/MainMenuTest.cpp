@@ -198,11 +198,31 @@ TEST_F(MainMenuTest, ReturnPressesPlayOnlyForAnOwnedCar) {
     rig.TapKey(engine::KeyCode::RightArrow);  // car 1, not owned
     rig.TapKey(engine::KeyCode::Return);
     EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
     rig.TapKey(engine::KeyCode::LeftArrow);
-    if (!rig.h.rt.HasTemplate(UITemplatePath(UIID::UICLevels))) GTEST_SKIP() << "no level map in this build";
     rig.TapKey(engine::KeyCode::Return);
-    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICLevels));
-    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICMainMenu));
+    const bool map = rig.h.rt.HasTemplate(UITemplatePath(UIID::UICLevels));
+    EXPECT_EQ(rig.IsOpenedUI(UIID::UICLevels), map);
+    EXPECT_EQ(rig.IsOpenedUI(UIID::UICMainMenu), !map) << "the menu stays when there is no level map to open";
+}
+
+// Play, settings and the gift leave for their screen by id; a screen this build lacks is logged
+// and the menu stays.
+TEST_F(MainMenuTest, TheMenusButtonsOpenTheirScreensOrLeaveTheMenuAsItWas) {
+    struct Row {
+        const char* button;
+        UIID opens;
+    };
+    for (Row r : {Row{"obj_homePanel/btn_play", UIID::UICLevels}, {"btn_settings", UIID::UICSetting},
+                  {"btn_dailyGift", UIID::UICDailyLogin}}) {
+        SCOPED_TRACE(r.button);
+        ASSERT_TRUE(HomeOnMenu());
+        ASSERT_TRUE(ClickMenu(r.button));
+        const bool there = rig.h.rt.HasTemplate(UITemplatePath(r.opens));
+        EXPECT_EQ(rig.IsOpenedUI(r.opens), there);
+        EXPECT_EQ(rig.IsOpenedUI(UIID::UICMainMenu), !there);
+        rig.ui().CloseUI(r.opens);
+    }
 }
 
 }  // namespace
