@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace engine {
 
@@ -77,33 +78,34 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
         }
         return;
     }
-    batchOf_.clear();
-    slotOf_.clear();
-    for (const DrawCommand& c : commands) {
-        const BatchKey key{c.mesh->get(), c.subMesh.firstIndex, withMaterial ? c.material : nullptr};
-        auto [it, fresh] = batchOf_.try_emplace(key, static_cast<int>(out.size()));
-        if (fresh) out.push_back({c.mesh, c.subMesh, key.material, 0, 0});
-        ++out[static_cast<std::size_t>(it->second)].count;
-        slotOf_.push_back(it->second);
+    // Commands of one sub-mesh and material end up side by side; the sort is stable, so each
+    // run starts with its nearest command, and runs are then drawn nearest first.
+    auto key = [&](int i) {
+        const DrawCommand& c = commands[static_cast<std::size_t>(i)];
+        return std::make_tuple(reinterpret_cast<std::uintptr_t>(c.mesh->get()), c.subMesh.firstIndex,
+                               reinterpret_cast<std::uintptr_t>(withMaterial ? c.material : nullptr));
+    };
+    order_.resize(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) order_[i] = static_cast<int>(i);
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) { return key(a) < key(b); });
+    groupStart_.clear();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (i == 0 || key(order_[i]) != key(order_[i - 1])) groupStart_.push_back(static_cast<int>(i));
     }
-    fillAt_.resize(out.size());
+    // Nearest run first: by the index (distance rank) of its first command.
+    std::sort(groupStart_.begin(), groupStart_.end(), [&](int a, int b) { return order_[static_cast<std::size_t>(a)] < order_[static_cast<std::size_t>(b)]; });
     int next = base;
-    for (std::size_t b = 0; b < out.size(); ++b) {
-        out[b].firstInstance = next;
-        fillAt_[b] = next;
-        next += out[b].count;
+    for (int g : groupStart_) {
+        const DrawCommand& first = commands[static_cast<std::size_t>(order_[static_cast<std::size_t>(g)])];
+        DrawBatch batch{first.mesh, first.subMesh, withMaterial ? first.material : nullptr, next, 0};
+        const auto k = key(order_[static_cast<std::size_t>(g)]);
+        for (std::size_t i = static_cast<std::size_t>(g); i < order_.size() && key(order_[i]) == k; ++i) {
+            PushInstance(commands[static_cast<std::size_t>(order_[i])]);
+            ++batch.count;
+        }
+        next += batch.count;
+        out.push_back(batch);
     }
-    instances_.resize(static_cast<std::size_t>(next) * kInstanceTexels);
-    const std::size_t end = instances_.size();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const int at = fillAt_[static_cast<std::size_t>(slotOf_[i])]++;
-        // Written in place: PushInstance appends, so write at the end and move the texels.
-        instances_.resize(end);
-        PushInstance(commands[i]);
-        std::copy(instances_.end() - kInstanceTexels, instances_.end(),
-                  instances_.begin() + static_cast<std::ptrdiff_t>(at) * kInstanceTexels);
-    }
-    instances_.resize(end);
 }
 
 void RenderQueue::BuildBatches(bool instancing) {

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -65,17 +64,6 @@ public:
     const std::vector<glm::vec4>& instanceData() const { return instances_; }
 
 private:
-    struct BatchKey {
-        const Mesh* mesh;
-        std::uint32_t firstIndex;
-        const Material* material;
-        bool operator==(const BatchKey&) const = default;
-    };
-    struct BatchKeyHash {
-        std::size_t operator()(const BatchKey& k) const {
-            return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) * 31u) ^ (k.firstIndex * 2654435761u);
-        }
-    };
     void Group(const std::vector<DrawCommand>& commands, bool merge, bool withMaterial, std::vector<DrawBatch>& out);
     void PushInstance(const DrawCommand& c);
 
@@ -88,9 +76,8 @@ private:
     std::vector<DrawCommand> casters_;
     std::vector<DrawBatch> opaqueBatches_, transparentBatches_, casterBatches_;
     std::vector<glm::vec4> instances_;
-    std::unordered_map<BatchKey, int, BatchKeyHash> batchOf_;
-    std::vector<int> slotOf_;     // per command: its batch
-    std::vector<int> fillAt_;     // per batch: the next instance to write
+    std::vector<int> order_;      // commands sorted by what they draw (reused: no allocation per frame)
+    std::vector<int> groupStart_; // per batch: its first entry in order_
     int culled_ = 0;
 };
 
