@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <future>
 #include <cmath>
 #include <cstddef>
 
@@ -68,9 +69,10 @@ bool UiRenderer::Init() {
     Attrib<Vertex>(6, 4, offsetof(Vertex, clip));
     glBindVertexArray(0);
 
+    // Finding the system fonts (fontconfig reads its caches) runs beside the rest of start-up;
+    // the first text drawn waits for it.
     fonts_ = std::make_unique<FontSet>();
-    fonts_->LoadSystemFonts();
-    glyphs_ = std::make_unique<GlyphCache>(*fonts_, kAtlasSize);
+    fontsLoading_ = std::async(std::launch::async, [fonts = fonts_.get()] { fonts->LoadSystemFonts(); });
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -98,8 +100,20 @@ void UiRenderer::Release() {
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     vao_ = vbo_ = ibo_ = atlasTexture_ = whiteTexture_ = 0;
+    WaitForFonts();
     glyphs_.reset();
     fonts_.reset();
+}
+
+void UiRenderer::WaitForFonts() {
+    if (!fontsLoading_.valid()) return;
+    fontsLoading_.get();
+    glyphs_ = std::make_unique<GlyphCache>(*fonts_, kAtlasSize);
+}
+
+GlyphCache* UiRenderer::glyphs() {
+    WaitForFonts();
+    return glyphs_.get();
 }
 
 int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
@@ -164,7 +178,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
 // A label is laid out again only when its text, size, alignment or rectangle changed, or the
 // glyph atlas was reset since (its glyphs moved); otherwise last frame's quads are drawn again.
 void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
-    if (item.text.empty() || !glyphs_ || glyphs_->fonts().faceCount() == 0) return;
+    if (item.text.empty() || !glyphs() || glyphs_->fonts().faceCount() == 0) return;
     s.shape = glm::vec4(2.0f, 0.0f, 0.0f, 0.0f);
     UseProgram(2, false);
     LaidOutText* cached = nullptr;

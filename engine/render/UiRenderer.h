@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,8 @@ public:
     void Release();
     // Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls used.
     int Draw(const std::vector<UiDrawItem>& items, int width, int height);
-    GlyphCache* glyphs() { return glyphs_.get(); }
+    // Waits for the system fonts the first time (they are found beside the rest of start-up).
+    GlyphCache* glyphs();
     // Variant for a kind (0 shape, 1 sprite, 2 text) and fill, for warming up.
     GlProgram& program(int kind, bool fill) { return programs_[kind][fill ? 1 : 0]; }
 
@@ -67,6 +69,7 @@ private:
     void Flush();
     // Switches to the program variant for a kind (0 shape, 1 sprite, 2 text) and fill.
     void UseProgram(int kind, bool fill);
+    void WaitForFonts();
 
     GlProgram programs_[3][2];
     glm::vec2 screen_{1.0f};
@@ -77,6 +80,7 @@ private:
     GLuint whiteTexture_ = 0;
     std::unique_ptr<FontSet> fonts_;
     std::unique_ptr<GlyphCache> glyphs_;
+    std::future<void> fontsLoading_;
     SpriteLibrary sprites_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
