@@ -16,6 +16,8 @@
 #include <fstream>
 #include <numbers>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,8 +27,10 @@ using engine::AudioClip;
 class ClipFiles : public ::testing::Test {
 protected:
     fs::path previous = engine::Paths::AssetRoot();
+    // Per process too: several checkouts may run the suite at once on one machine.
     fs::path root = fs::path(::testing::TempDir()) /
-                    ("starlap_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                    ("starlap_clips_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                     std::to_string(getpid()));
 
     void SetUp() override {
         fs::remove_all(root);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -27,7 +28,7 @@ int WarningsSince(std::int64_t mark) {
 TEST(AudioOutputChoice, AnUnopenableDeviceFallsBackToNullWithOneWarningAndNoLibrarySpew) {
     // A real backend whose device is missing, as on a machine without a sound card: ALSA, told
     // to open a PCM that does not exist, prints its own errors unless the probe is quiet.
-    const std::string conf = testing::TempDir() + "starlap-no-sound.conf";
+    const std::string conf = testing::TempDir() + "starlap-no-sound-" + std::to_string(getpid()) + ".conf";
     std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = starlap-no-such-pcm\n";
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "alsa", 1);
