@@ -70,7 +70,12 @@ void IngameManager::Start() {
     }
     if (!CreateLevel()) return;
 
-    const int chosen = ChosenCar();
+    int chosen = ChosenCar();
+    if (chosen < 0 || chosen >= static_cast<int>(carControllers.size()) || !carControllers[static_cast<std::size_t>(chosen)]) {
+        // A level with no car could not be left except through the pause menu: drive the first.
+        engine::Log::Warning("gameplay: there is no car of type {}; driving car 0", chosen);
+        chosen = 0;
+    }
     for (std::size_t i = 0; i < carControllers.size(); ++i) {
         if (!carControllers[i]) continue;
         // The cars wait on the level's start, so the one switched on joins the physics there.
