@@ -16,6 +16,12 @@ struct Named {
     int value;
 };
 
+// Bounds that keep a level within what the track builder and the scene can hold: a piece is cut
+// into samples every few metres and a row makes one object per entry.
+constexpr float kLongestPiece = 5000.0f;   // metres
+constexpr float kLargestRadius = 5000.0f;  // metres
+constexpr int kMostInARow = 1000;
+
 constexpr Named kPieces[] = {
     {"straight", static_cast<int>(PieceKind::Straight)}, {"curve", static_cast<int>(PieceKind::Curve)},
     {"ramp", static_cast<int>(PieceKind::Ramp)},         {"gap", static_cast<int>(PieceKind::Gap)},
@@ -70,10 +76,14 @@ TrackPiece ReadPiece(DataReader& r) {
     if (p.kind == PieceKind::Curve) {
         p.angle = value;
         if (value == 0.0f || std::abs(value) > 270.0f) r.Fail(key, "expected degrees, not 0, at most 270 either way");
-        if (r.Require("radius", p.radius, "metres of the centre line") && p.radius <= 0.0f) r.Fail("radius", "expected metres above 0");
+        if (r.Require("radius", p.radius, "metres of the centre line") && !(p.radius > 0.0f && p.radius <= kLargestRadius)) {
+            r.Fail("radius", "expected metres above 0, at most " + std::to_string(static_cast<int>(kLargestRadius)));
+        }
     } else {
         p.length = value;
-        if (!(value > 0.0f)) r.Fail(key, "expected metres above 0");
+        if (!(value > 0.0f && value <= kLongestPiece)) {
+            r.Fail(key, "expected metres above 0, at most " + std::to_string(static_cast<int>(kLongestPiece)));
+        }
     }
     r.Optional("rise", p.rise, "metres gained over the piece");
     float drop = 0.0f;
@@ -104,7 +114,9 @@ Placement ReadPlacement(DataReader& r, float at) {
     w.sideTo = w.side;
     r.Optional("sideTo", w.sideTo, "metres right of the centre line");
     r.Optional("up", w.up, "metres above the road");
-    if (r.Optional("count", w.count, "a whole number above 0") && w.count < 1) r.Fail("count", "expected a whole number above 0");
+    if (r.Optional("count", w.count, "a whole number above 0") && (w.count < 1 || w.count > kMostInARow)) {
+        r.Fail("count", "expected a whole number above 0, at most " + std::to_string(kMostInARow));
+    }
     if (r.Optional("every", w.every, "metres above 0") && w.every <= 0.0f) r.Fail("every", "expected metres above 0");
     return w;
 }
