@@ -52,7 +52,7 @@ public:
     engine::Ref<engine::GameObject> obj_explosion;
     float timeRun = 0.0f;
     bool countTimePlay = false;
-    engine::Ref<engine::ParticleSystem> fx_explosion;
+    engine::Ref<engine::ParticleSystem> fx_explosion;  // unset: a crash plays the pooled "FX/Explosion" at the car
     int coinCount = 0;
     engine::Ref<Level> currentLevel;
     engine::Ref<engine::GameObject> obj_uiControll;

@@ -1,5 +1,6 @@
 // The finish line's fireworks: `objFxFirework` stays inactive until the car crosses the line,
-// then it is shown and stays until the scene is reloaded.
+// then it is shown and stays until the scene is reloaded. Its children mark where the fireworks
+// burst; the bursts and the stars that fly to the car come from the scene's effect pools.
 #pragma once
 
 #include "engine/core/GameObject.h"
