@@ -29,6 +29,20 @@ float Lateral(const LevelFile& level, const TrackPath& path, float s, float base
         const float f = last > row.at ? std::clamp((s - row.at) / (last - row.at), 0.0f, 1.0f) : 0.0f;
         lateral = glm::mix(lateral, row.side + (row.sideTo - row.side) * f, w);
     }
+    // Coins along a curve: follow the anchors, easing between them as the curve does.
+    for (const PathRow& row : level.pathRows) {
+        if (row.kind != PathRowKind::Coins || row.closed || row.anchors.size() < 2) continue;
+        const auto& a = row.anchors;
+        const float w = Pull(s, a.front().at, a.back().at, RouteTuning::kCoinFade, RouteTuning::kCoinFade * 0.5f);
+        if (w <= 0.0f) continue;
+        float side = s <= a.front().at ? a.front().side : a.back().side;
+        for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+            if (s < a[i].at || s > a[i + 1].at || a[i + 1].at <= a[i].at) continue;
+            const float t = (s - a[i].at) / (a[i + 1].at - a[i].at);
+            side = glm::mix(a[i].side, a[i + 1].side, t * t * (3.0f - 2.0f * t));
+        }
+        lateral = glm::mix(lateral, side, w);
+    }
     for (const Hazard& h : level.hazards) {
         for (int i = 0; i < h.where.count; ++i) {
             const float at = h.where.at + h.where.every * static_cast<float>(i);
