@@ -24,8 +24,14 @@ const Transform::WorldCache& Transform::World() const {
         w.localScale == localScale) {
         return w;
     }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.0f), localScale);
+    // translate * rotate * scale, composed directly: the rotation's columns scaled, the position
+    // as the last column (the same numbers the three-matrix product gives, without its work).
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    local[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    local[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    local[3] = glm::vec4(localPosition, 1.0f);
     w.matrix = parent ? parent->matrix * local : local;
     w.rotation = parent ? parent->rotation * localRotation : localRotation;
     w.scale = parent ? parent->scale * localScale : localScale;
