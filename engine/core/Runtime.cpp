@@ -296,13 +296,13 @@ void Runtime::Forget(Component& c) {
     DropStart(c);
     running_.Remove(c.order_);
     --componentCount_;
-    c.Expire();
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
     if (c.enableCalled_) DisableComponent(c);
     if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     Forget(c);
+    c.Expire();
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) {
@@ -326,7 +326,6 @@ void Runtime::DestroyNow(GameObject& root) {
     for (GameObject* go : order) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
-            if (!c.IsAlive()) continue;
             if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
             Forget(c);
         }
@@ -334,7 +333,9 @@ void Runtime::DestroyNow(GameObject& root) {
     const Transform* oldParent = root.transform_.parent();
     root.transform_.DetachFromParent();
     if (!oldParent) roots_.Remove(root.order_);
+    // Every farewell of the subtree has run: only now do references to it read absent.
     for (GameObject* go : order) {
+        for (auto& c : go->components_) c->Expire();
         go->transform_.parent_ = nullptr;
         go->transform_.children_.clear();
         go->transform_.Expire();

@@ -229,6 +229,24 @@ TEST_F(LifecycleTest, AnEntryFreedEarlierWithANewParentIsSkippedWhenItsTurnComes
     EXPECT_TRUE(rt.RootObjects().empty());
 }
 
+TEST_F(LifecycleTest, ReferencesWithinADestroyedSubtreeHoldUntilEveryFarewellRan) {
+    struct Farewell : Component {
+        Ref<Recorder> other;
+        void OnDestroy() override { g_calls.push_back(other ? "child sees " + other->name : "child sees nothing"); }
+    };
+    auto* parent = GameObject::Create("P");
+    Ref<Recorder> p = &parent->AddComponent<Recorder>("p");
+    auto& child = GameObject::Create("C", &parent->transform())->AddComponent<Farewell>();
+    child.other = p;
+    GameObject::Destroy(parent);
+    g_calls.clear();
+    rt.Frame(0.001f);
+    EXPECT_FALSE(p);
+    g_calls.erase(std::remove(g_calls.begin(), g_calls.end(), "p.OnDisable"), g_calls.end());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDestroy", "child sees p"}))
+        << "the child's farewell comes after the parent's and still finds it";
+}
+
 TEST_F(LifecycleTest, ParkedObjectsStartOnceWhenFirstUsedAndCostNothingMeanwhile) {
     auto* coin = GameObject::Create("Coin", nullptr, false);
     coin->AddComponent<Recorder>("coin");
