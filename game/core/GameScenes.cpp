@@ -11,6 +11,7 @@
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/garage/Showroom.h"
+#include "game/ui/CanvasNoInternet.h"
 #include "game/ui/ScreenTemplates.h"
 
 namespace starlap {
@@ -50,6 +51,7 @@ void BuildHome() {
     Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f});
     for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
     BuildShowroom(stage);
+    BuildNoInternetGate();
 }
 
 }  // namespace

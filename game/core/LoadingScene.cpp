@@ -18,6 +18,7 @@
 #include "game/core/DontDestroy.h"
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
+#include "game/core/QualitySetting.h"
 #include "game/core/uiFade.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
@@ -184,7 +185,9 @@ void BuildLoadingScene() {
     BuildGameManager(game);
     BuildLoadingScreen(segments);
     BuildFade();
-    GameObject::Create("DataManager")->AddComponent<DataManager>();
+    auto* data = GameObject::Create("DataManager");
+    data->AddComponent<DataManager>();
+    data->AddComponent<QualitySetting>();
     BuildSoundManager();
     BuildUIManager();
     BuildAds(game);

@@ -14,6 +14,7 @@
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunWatch.h"
+#include "game/ui/CanvasNoInternet.h"
 #include "game/ui/ControlLayouts.h"
 
 namespace starlap {
@@ -95,6 +96,7 @@ void BuildGamePlayScene() {
     gm.obj_explosion = engine::GameObject::Create("obj_explosion");
 
     BuildControlLayouts(gm, nullptr);
+    BuildNoInternetGate();
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/ui/ControlLayouts.h"
 
 #include "engine/core/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -109,6 +110,8 @@ ui::Place Shifted(ui::Place p, float dx) {
 struct Layout {
     engine::Transform* root = nullptr;
     engine::PointerHandler *up = nullptr, *down = nullptr, *brake = nullptr, *left = nullptr, *right = nullptr;
+    engine::Joystick* stick = nullptr;
+    engine::Transform *stickLeft = nullptr, *stickRight = nullptr;  // the stick's arrows
 };
 
 // The three pedals as a block, the accelerator on the outer side: `side` 1 at the right edge,
@@ -134,19 +137,43 @@ void SteerButtons(Layout& l, glm::vec2 leftAt, glm::vec2 leftMargin, glm::vec2 r
 
 // A stick at the bottom-left whose arrows (the layout's left and right controls) light up as it
 // leans; they are pictures only, the stick takes the thumb.
-engine::Joystick& Stick(Layout& l, IngameManager& m) {
+void Stick(Layout& l) {
     auto& base = ui::MakeImage("Joystick", *l.root, ui::Corner({0, 0}, {400, 400}, {70, 50}), kSteerPlate, "circle");
     auto& stick = base.gameObject().AddComponent<engine::Joystick>();
     stick.deadZone = 0.08f;
     for (auto [name, x, label] : {std::tuple{"SteerLeft", 0.14f, "◀"}, std::tuple{"SteerRight", 0.86f, "▶"}}) {
         auto& arrow = ui::MakeRect(name, base.transform(), ui::At({x, 0.5f}, {90, 90}));
         ui::MakeText("Picture", arrow.transform(), ui::Fill(), label, 72, col::kWhite);
-        (std::string(name) == "SteerLeft" ? m.controls_left : m.controls_right).emplace_back(&arrow.transform());
+        (std::string(name) == "SteerLeft" ? l.stickLeft : l.stickRight) = &arrow.transform();
     }
     auto& handle = ui::MakeImage("Handle", base.transform(), ui::At({0.5f, 0.5f}, {170, 170}), col::kWhite, "circle");
     handle.raycastTarget = false;
     stick.handleRect = &engine::RectTransform::Of(handle.gameObject());
-    return stick;
+    l.stick = &stick;
+}
+
+// The controls of layout `i` under `root`, not yet bound to anything.
+Layout BuildLayout(int i, engine::Transform& root) {
+    Layout l{&root};
+    switch (i) {
+        case 0:
+            SteerButtons(l, {0, 0}, {70, 60}, {0, 0}, {350, 60});
+            Pedals(l, 1.0f);
+            break;
+        case 1:
+            Stick(l);
+            Pedals(l, 1.0f);
+            break;
+        case 2:
+            SteerButtons(l, {0, 0}, {70, 60}, {1, 0}, {70, 60});
+            Pedals(l, 0.0f);
+            break;
+        default:
+            Pedals(l, -1.0f);
+            SteerButtons(l, {1, 0}, {350, 60}, {1, 0}, {70, 60});
+            break;
+    }
+    return l;
 }
 
 }  // namespace
@@ -166,24 +193,11 @@ engine::GameObject& BuildControlLayouts(IngameManager& m, engine::Transform* par
 
     for (int i = 0; i < kControlLayoutCount; ++i) {
         auto& root = ui::MakeRect("Layout" + std::to_string(i), canvas.transform(), ui::Fill(), false);
-        Layout l{&root.transform()};
-        switch (i) {
-            case 0:
-                SteerButtons(l, {0, 0}, {70, 60}, {0, 0}, {350, 60});
-                Pedals(l, 1.0f);
-                break;
-            case 1:
-                input.joystick = &Stick(l, m);
-                Pedals(l, 1.0f);
-                break;
-            case 2:
-                SteerButtons(l, {0, 0}, {70, 60}, {1, 0}, {70, 60});
-                Pedals(l, 0.0f);
-                break;
-            default:
-                Pedals(l, -1.0f);
-                SteerButtons(l, {1, 0}, {350, 60}, {1, 0}, {70, 60});
-                break;
+        Layout l = BuildLayout(i, root.transform());
+        if (l.stick) {
+            input.joystick = l.stick;
+            m.controls_left.emplace_back(l.stickLeft);
+            m.controls_right.emplace_back(l.stickRight);
         }
         m.controll_options.emplace_back(&root);
         m.controls_up.emplace_back(&l.up->transform());
@@ -205,6 +219,17 @@ engine::GameObject& BuildControlLayouts(IngameManager& m, engine::Transform* par
     }
     canvas.SetActive(true);
     return canvas;
+}
+
+engine::GameObject& BuildControlPicture(int scheme, engine::Transform& parent, float scale) {
+    auto& frame = ui::MakeRect("Layout" + std::to_string(scheme), parent, ui::At({0.5f, 0.5f}, {1920, 1080}));
+    frame.transform().localScale = glm::vec3(scale, scale, 1.0f);
+    auto& group = frame.AddComponent<engine::CanvasGroup>();  // a picture: it takes no presses and feeds no axis
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    Layout l = BuildLayout(scheme, frame.transform());
+    if (l.stick) l.stick->SetEnabled(false);
+    return frame;
 }
 
 }  // namespace starlap

@@ -62,4 +62,8 @@ private:
 // The layouts start hidden; the manager's UpdateSteerControl shows the player's.
 engine::GameObject& BuildControlLayouts(IngameManager& manager, engine::Transform* parent);
 
+// A picture of layout `scheme` for the settings screens: the same controls at the same places, on
+// a 1920x1080 rectangle centred in `parent` and scaled by `scale`; it takes no presses.
+engine::GameObject& BuildControlPicture(int scheme, engine::Transform& parent, float scale);
+
 }  // namespace starlap

@@ -2,7 +2,10 @@
 
 #include "game/garage/GarageScreens.h"
 #include "game/ui/CanvasFail.h"
+#include "game/ui/CanvasControllers.h"
 #include "game/ui/CanvasGameplay.h"
+#include "game/ui/CanvasLevels.h"
+#include "game/ui/CanvasSetting.h"
 #include "game/ui/CanvasVictory.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiBuild.h"
@@ -26,6 +29,9 @@ constexpr ScreenTemplate kScreens[] = {
     {UIID::UICVictory, BuildVictory},
     {UIID::UICMainMenu, BuildMainMenu},
     {UIID::UICDailyLogin, BuildDailyLogin},
+    {UIID::UICLevels, BuildLevels},
+    {UIID::UICSetting, BuildSetting},
+    {UIID::UICControllers, BuildControllers},
 };
 
 }  // namespace

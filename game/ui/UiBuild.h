@@ -29,6 +29,7 @@ enum class Layer : int {
     Hud = 200,         // the level's HUD and its pause menu
     Screen = 300,      // full screens: victory, fail, menus, settings
     Popup = 400,       // panels over a screen
+    Gate = 700,        // the no-connection panel of a scene, over every screen
     Loading = 800,     // the second loading overlay while a scene change is pending
     Fade = 900,        // the fade overlay
     Blocker = 950,     // the plain full-screen press blocker screen

@@ -1,0 +1,64 @@
+// The home scene's level map (UICLevels): one button per level of the level table in a strip
+// that scrolls sideways (drag, mouse wheel, or Left / Right stepping the selection), each marked
+// completed with its stars, next to play, or locked. It opens on the next new level, scrolled to
+// it, and shows the selected level's details: its reference time, coins, bonus and success rate,
+// and the player's own best time once the level has been completed. Play (or Return) starts the
+// selected level; the back button returns to the main menu.
+//
+// Once every level is completed there is no next new level: the map then opens on the last one.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/ui/Btn_selectLevel.h"
+#include "game/ui/UICanvas.h"
+
+#include <vector>
+
+namespace starlap {
+
+class CanvasLevels : public UICanvas {
+public:
+    static constexpr const char* kPlayTrigger = "play";  // set on the animator at each accepted selection
+
+    // A test switch: every opening replaces the progress with "every level open, nothing
+    // completed". Never set in a shipped build.
+    bool isTest = false;
+    std::vector<engine::Ref<Btn_selectLevel>> btn_SelectLevels;  // button i is level index i
+    engine::Ref<engine::Text> txt_bestTime;
+    engine::Ref<engine::Text> txt_yourTime;
+    engine::Ref<engine::Text> txt_coin;
+    engine::Ref<engine::Text> txt_bonus;
+    engine::Ref<engine::Text> txt_success;
+    engine::Ref<engine::Text> txt_level;
+    engine::Ref<engine::GameObject> obj_yourTime;
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<engine::RectTransform> contentRt;  // the strip of buttons
+    engine::Ref<engine::ScrollRect> scrollRect;    // the viewport it scrolls in
+
+    void Open() override;
+    void Close() override;
+    void BackKey() override;
+    void Update() override;
+
+    void Btn_SelectLevel(int index);
+    void Btn_LoadLevel();
+
+    // The last level index the player may select: the next new level, or the last level once
+    // every level is completed; -1 without levels.
+    static int LastPlayable(int maxLevel, int levelCount);
+
+private:
+    void ScrollTo(engine::RectTransform& target);
+    void ShowMarkers();
+    void ShowDetails();
+    void Step(int by);
+    bool Selectable(int index) const;
+};
+
+engine::GameObject* BuildLevels(engine::Transform* parent);
+
+}  // namespace starlap

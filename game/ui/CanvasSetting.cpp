@@ -1,0 +1,213 @@
+#include "game/ui/CanvasSetting.h"
+
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/QualitySetting.h"
+#include "game/garage/HomeManager.h"
+#include "game/gameplay/IngameManager.h"
+#include "game/ui/ControlLayouts.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiBuild.h"
+
+#include <cmath>
+
+namespace starlap {
+
+namespace col = ui::color;
+
+std::string ControlSchemeLetter(int scheme) {
+    return scheme >= 0 && scheme < kControlSchemeCount ? std::string(1, static_cast<char>('A' + scheme)) : std::string();
+}
+
+std::string_view QualityName(int quality) {
+    if (quality == 0) return "LOW";
+    if (quality == 1) return "MEDIUM";
+    return "HIGH";
+}
+
+// [SECTION] layout -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kPictureScale = 0.38f;  // a 1920x1080 layout shown 730x410
+constexpr const char* kQualityNotes[] = {
+    "No shadows, lighter effects: the smoothest",
+    "Sharp shadows near the car",
+    "Larger, finer shadows further out",
+};
+
+engine::Text& Label(engine::Transform& parent, const char* name, const ui::Place& place, const char* text) {
+    return ui::MakeText(name, parent, place, text, 44, col::kSoft, engine::TextAlign::MiddleLeft);
+}
+
+void BuildVolume(CanvasSetting& s, engine::Transform& p) {
+    Label(p, "MusicLabel", ui::At({0.235f, 0.78f}, {620, 60}), "MUSIC");
+    auto& track = ui::MakeImage("slider_volume", p, ui::At({0.205f, 0.70f}, {560, 44}), col::kShade, "rounded");
+    auto& slider = track.gameObject().AddComponent<engine::Slider>();
+    auto& fill = ui::MakeImage("Fill", track.transform(), ui::Fill(), col::kAccent, "rounded");
+    fill.raycastTarget = false;
+    auto& handle = ui::MakeImage("Handle", track.transform(), ui::At({0.5f, 0.5f}, {84, 84}), col::kWhite, "circle");
+    handle.raycastTarget = false;
+    slider.fillRect = &engine::RectTransform::Of(fill.gameObject());
+    slider.handleRect = &engine::RectTransform::Of(handle.gameObject());
+    slider.SetValueWithoutNotify(1.0f);  // a new record's volume
+    engine::Ref<CanvasSetting> self = &s;
+    slider.onValueChanged.AddListener([self](float) {
+        if (CanvasSetting* o = self.Get()) o->OnVolumeChanged();
+    });
+    s.slider_volume = &slider;
+    s.txt_volume = &ui::MakeText("txt_volume", p, ui::At({0.435f, 0.70f}, {170, 60}), "100%", 46, col::kWhite);
+}
+
+void BuildQuality(CanvasSetting& s, engine::Transform& p) {
+    Label(p, "QualityLabel", ui::At({0.235f, 0.56f}, {620, 60}), "GRAPHICS");
+    auto& down = ui::MakeButton("Btn_qualityDown", p, ui::At({0.085f, 0.47f}, {120, 110}), "◀", ui::style::Secondary());
+    engine::Ref<CanvasSetting> self = &s;
+    down.onClick.AddListener([self] {
+        if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(true);
+    });
+    auto& plate = ui::MakeImage("QualityPlate", p, ui::At({0.225f, 0.47f}, {300, 110}), col::kShade, "rounded");
+    s.txt_quality = &ui::MakeText("txt_quality", plate.transform(), ui::Fill(), "", 54, col::kAccent);
+    auto& up = ui::MakeButton("Btn_qualityUp", p, ui::At({0.365f, 0.47f}, {120, 110}), "▶", ui::style::Secondary());
+    up.onClick.AddListener([self] {
+        if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(false);
+    });
+    s.txt_qualityNote = &ui::MakeText("txt_qualityNote", p, ui::At({0.235f, 0.385f}, {640, 50}), "", 32, col::kSoft,
+                                      engine::TextAlign::MiddleLeft);
+}
+
+void BuildSchemes(CanvasSetting& s, engine::Transform& p) {
+    ui::MakeText("ControlsLabel", p, ui::At({0.72f, 0.80f}, {760, 60}), "CONTROLS", 44, col::kSoft);
+    void (CanvasSetting::*handlers[])() = {&CanvasSetting::btn_Control_A, &CanvasSetting::btn_Control_B,
+                                           &CanvasSetting::btn_Control_C, &CanvasSetting::btn_Control_D};
+    for (int i = 0; i < kControlSchemeCount; ++i) {
+        const std::string letter = ControlSchemeLetter(i);
+        auto& b = ui::MakeButton("btn_Control_" + letter, p, ui::At({0.565f + 0.105f * static_cast<float>(i), 0.705f}, {140, 110}),
+                                 letter, {s.sprNotChoose.color, col::kWhite, 60.0f});
+        ui::OnClick(b, s, handlers[i]);
+        s.imgBtnControl.emplace_back(b.gameObject().GetComponent<engine::Image>());
+
+        auto& panel = ui::MakeRect("objControl" + letter, p, ui::At({0.72f, 0.37f}, {760, 520}), false);
+        auto& screen = ui::MakeImage("Screen", panel.transform(), ui::At({0.5f, 0.56f}, {1920 * kPictureScale + 16, 1080 * kPictureScale + 16}),
+                                     glm::vec4(0.16f, 0.30f, 0.46f, 1.0f), "rounded");
+        ui::MakeImage("Road", screen.transform(), ui::Band({0.36f, 0.0f}, {0.64f, 0.7f}), glm::vec4(0.24f, 0.26f, 0.32f, 1.0f));
+        BuildControlPicture(i, screen.transform(), kPictureScale);
+        ui::MakeText("Caption", panel.transform(), ui::At({0.5f, 0.05f}, {760, 54}), std::string(kControlSchemeNames[i]), 36,
+                     col::kWhite);
+        s.objControl.emplace_back(&panel);
+    }
+    auto& tilt = ui::MakeRect("obj_tilt", p, ui::At({0.72f, 0.40f}, {760, 300}), false);
+    ui::MakeText("Line1", tilt.transform(), ui::Band({0, 0.5f}, {1, 1}), "Steering by tilting the device", 44, col::kWhite);
+    ui::MakeText("Line2", tilt.transform(), ui::Band({0, 0}, {1, 0.5f}), "Pick A-D for on-screen controls", 36, col::kSoft);
+    s.obj_tilt = &tilt;
+}
+
+}  // namespace
+
+engine::GameObject* BuildSetting(engine::Transform* parent) {
+    auto [canvas, screen] = ui::MakeScreen<CanvasSetting>(UIID::UICSetting, parent, ui::Layer::Screen);
+    screen.sprChoose = {"rounded", col::kGo};
+    screen.sprNotChoose = {"rounded", col::kPanelEdge};
+    ui::MakeImage("Dim", canvas.transform(), ui::Fill(), col::kDim);
+    auto& p = ui::MakeImage("Panel", canvas.transform(), ui::At({0.5f, 0.5f}, {1640, 960}), col::kPanel, "rounded").transform();
+    ui::MakeText("Title", p, ui::Corner({0.5f, 1}, {900, 120}, {0, 26}), "SETTINGS", 92, col::kAccent);
+    auto& close = ui::MakeButton("CloseButton", p, ui::Corner({1, 1}, {110, 110}, {30, 30}), "✕", ui::style::Secondary());
+    ui::OnClick(close, screen, &CanvasSetting::CloseButton);
+
+    BuildVolume(screen, p);
+    BuildQuality(screen, p);
+    BuildSchemes(screen, p);
+    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.17f}, {560, 120}), "TRY EACH SCHEME ▶",
+                                ui::style::Primary());
+    more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 48;
+    ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
+    return &canvas;
+}
+
+// [SECTION] behaviour --------------------------------------------------------------------------
+
+namespace {
+
+PlayerData& Player() { return *DataManager::ins->playerData; }
+
+void Click() { SoundManager::PlayEfxSound(SoundManager::ins->UIClick); }
+
+}  // namespace
+
+void CanvasSetting::Open() {
+    AdsManager::ins->HideBanner();
+    UICanvas::Open();
+    ChooseControl(Player().steeringControll);
+    // Moves the slider only when the stored volume differs; only a move ramps the music.
+    slider_volume->SetValue(Player().volume);
+    txt_volume->SetText(std::to_string(static_cast<int>(std::lround(slider_volume->value() * 100.0f))) + "%");
+    ShowQuality();
+}
+
+void CanvasSetting::HideAllChoose() {
+    for (auto& img : imgBtnControl) {
+        img->sprite = sprNotChoose.sprite;
+        img->color = sprNotChoose.color;
+    }
+    for (auto& o : objControl) o->SetActive(false);
+}
+
+void CanvasSetting::ChooseControl(int id) {
+    HideAllChoose();
+    Player().steeringControll = id;
+    const bool listed = id >= 0 && static_cast<std::size_t>(id) < imgBtnControl.size() && static_cast<std::size_t>(id) < objControl.size();
+    if (listed) {
+        auto& img = imgBtnControl[static_cast<std::size_t>(id)];
+        img->sprite = sprChoose.sprite;
+        img->color = sprChoose.color;
+        objControl[static_cast<std::size_t>(id)]->SetActive(true);
+    }
+    obj_tilt->SetActive(!listed);
+    // In a level, its layouts follow at once (hidden under the pause menu until Continue).
+    if (IngameManager* m = IngameManager::ins.Get()) m->UpdateSteerControl();
+}
+
+void CanvasSetting::OnVolumeChanged() {
+    const float v = slider_volume->value();
+    Player().volume = v;
+    SoundManager::ins->ChangeVol(v, kVolumeRampSeconds, nullptr);
+    txt_volume->SetText(std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%");
+}
+
+void CanvasSetting::Btn_sellectQuality(bool left) {
+    Click();
+    PlayerData& p = Player();
+    constexpr int n = PlayerData::kQualityLevels;
+    p.quality = ((left ? p.quality + n - 1 : p.quality + 1) % n + n) % n;
+    QualitySetting::Apply(p.quality);
+    ShowQuality();
+}
+
+void CanvasSetting::ShowQuality() {
+    const int q = Player().quality;
+    txt_quality->SetText(std::string(QualityName(q)));
+    txt_qualityNote->SetText(kQualityNotes[q == 0 ? 0 : (q == 1 ? 1 : 2)]);
+}
+
+void CanvasSetting::Btn_openControllers() {
+    Click();
+    UIManager::ins->OpenUI(UIID::UICControllers);
+    Close();
+}
+
+void CanvasSetting::CloseButton() {
+    AdsManager::ins->ShowBanner();
+    AdsManager::ins->ShowInterstitial("", nullptr, false);
+    Click();
+    Close();
+    if (HomeManager::ins) {
+        UIManager::ins->OpenUI(UIID::UICMainMenu);
+    } else if (IngameManager* m = IngameManager::ins.Get(); m && m->finish) {
+        UIManager::ins->OpenUI(UIID::UICFail);
+    }
+    // Otherwise the paused level's menu is still there, and the game stays paused.
+}
+
+}  // namespace starlap
