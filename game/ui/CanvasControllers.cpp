@@ -14,7 +14,7 @@ namespace col = ui::color;
 
 namespace {
 
-constexpr float kPictureScale = 0.56f;  // a 1920x1080 layout shown 1075x605
+constexpr float kPictureScale = 0.52f;  // a 1920x1080 layout shown 1000x560
 
 }  // namespace
 
@@ -26,12 +26,9 @@ engine::GameObject* BuildControllers(engine::Transform* parent) {
     screen.txt_scheme = &ui::MakeText("txt_scheme", p, ui::Corner({0.5f, 1}, {600, 60}, {0, 134}), "", 46, col::kWhite);
 
     for (int i = 0; i < kControlSchemeCount; ++i) {
-        auto& content = ui::MakeRect("Scheme" + ControlSchemeLetter(i), p, ui::At({0.5f, 0.45f}, {1200, 720}), false);
-        auto& shot = ui::MakeImage("Screen", content.transform(), ui::At({0.5f, 0.55f}, {1920 * kPictureScale + 20, 1080 * kPictureScale + 20}),
-                                   glm::vec4(0.16f, 0.30f, 0.46f, 1.0f), "rounded");
-        ui::MakeImage("Road", shot.transform(), ui::Band({0.36f, 0.0f}, {0.64f, 0.7f}), glm::vec4(0.24f, 0.26f, 0.32f, 1.0f));
-        BuildControlPicture(i, shot.transform(), kPictureScale);
-        ui::MakeText("Caption", content.transform(), ui::At({0.5f, 0.04f}, {1200, 60}), std::string(kControlSchemeNames[i]), 44,
+        auto& content = ui::MakeRect("Scheme" + ControlSchemeLetter(i), p, ui::Fill(), false);
+        ControlScreenPicture(i, content.transform(), ui::At({0.5f, 0.49f}, {0, 0}), kPictureScale);
+        ui::MakeText("Caption", content.transform(), ui::At({0.5f, 0.16f}, {1200, 60}), std::string(kControlSchemeNames[i]), 44,
                      col::kWhite);
         screen.contents.emplace_back(&content);
     }
@@ -44,7 +41,7 @@ engine::GameObject* BuildControllers(engine::Transform* parent) {
             if (CanvasControllers* o = self.Get()) o->Btn_selectSteer(l);
         });
     }
-    auto& done = ui::MakeButton("Btn_close", p, ui::At({0.5f, 0.08f}, {420, 110}), "DONE", ui::style::Primary());
+    auto& done = ui::MakeButton("Btn_close", p, ui::At({0.5f, 0.075f}, {420, 110}), "DONE", ui::style::Primary());
     ui::OnClick(done, screen, &CanvasControllers::Close);
     return &canvas;
 }

@@ -38,6 +38,21 @@ constexpr const char* kQualityNotes[] = {
     "Larger, finer shadows further out",
 };
 
+}  // namespace
+
+// A scheme's layout as it shows on a level's screen: a framed 16:9 picture of sky and road with
+// the layout's controls on it, centred where `place` says (its size comes from `scale`).
+void ControlScreenPicture(int scheme, engine::Transform& parent, ui::Place place, float scale) {
+    place.size = {1920.0f * scale + 16.0f, 1080.0f * scale + 16.0f};
+    auto& frame = ui::MakeImage("Screen", parent, place, col::kPanelEdge);
+    auto& sky = ui::MakeImage("Sky", frame.transform(), ui::Band({0, 0}, {1, 1}, 8), glm::vec4(0.45f, 0.70f, 0.95f, 1.0f));
+    ui::MakeImage("Ground", sky.transform(), ui::Band({0, 0}, {1, 0.5f}), glm::vec4(0.27f, 0.29f, 0.36f, 1.0f));
+    ui::MakeImage("Line", sky.transform(), ui::Band({0.495f, 0.04f}, {0.505f, 0.46f}), glm::vec4(1, 1, 1, 0.7f));
+    BuildControlPicture(scheme, sky.transform(), scale);
+}
+
+namespace {
+
 engine::Text& Label(engine::Transform& parent, const char* name, const ui::Place& place, const char* text) {
     return ui::MakeText(name, parent, place, text, 44, col::kSoft, engine::TextAlign::MiddleLeft);
 }
@@ -90,10 +105,7 @@ void BuildSchemes(CanvasSetting& s, engine::Transform& p) {
         s.imgBtnControl.emplace_back(b.gameObject().GetComponent<engine::Image>());
 
         auto& panel = ui::MakeRect("objControl" + letter, p, ui::At({0.72f, 0.37f}, {760, 520}), false);
-        auto& screen = ui::MakeImage("Screen", panel.transform(), ui::At({0.5f, 0.56f}, {1920 * kPictureScale + 16, 1080 * kPictureScale + 16}),
-                                     glm::vec4(0.16f, 0.30f, 0.46f, 1.0f), "rounded");
-        ui::MakeImage("Road", screen.transform(), ui::Band({0.36f, 0.0f}, {0.64f, 0.7f}), glm::vec4(0.24f, 0.26f, 0.32f, 1.0f));
-        BuildControlPicture(i, screen.transform(), kPictureScale);
+        ControlScreenPicture(i, panel.transform(), ui::At({0.5f, 0.56f}, {0, 0}), kPictureScale);
         ui::MakeText("Caption", panel.transform(), ui::At({0.5f, 0.05f}, {760, 54}), std::string(kControlSchemeNames[i]), 36,
                      col::kWhite);
         s.objControl.emplace_back(&panel);
@@ -119,9 +131,9 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
     BuildVolume(screen, p);
     BuildQuality(screen, p);
     BuildSchemes(screen, p);
-    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.17f}, {560, 120}), "TRY EACH SCHEME ▶",
+    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.17f}, {620, 120}), "TRY EACH SCHEME ▶",
                                 ui::style::Primary());
-    more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 48;
+    more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 44;
     ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
     return &canvas;
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/UiBuild.h"
 
 #include <glm/glm.hpp>
 
@@ -31,6 +32,8 @@ inline constexpr std::string_view kControlSchemeNames[kControlSchemeCount] = {
     "Steer on both sides, pedals between",
     "Pedals left, steer buttons right",
 };
+// A framed picture of scheme `scheme`'s on-screen layout, `scale` times the 1920x1080 screen.
+void ControlScreenPicture(int scheme, engine::Transform& parent, ui::Place place, float scale);
 // "A" .. "D"; empty outside 0..3.
 std::string ControlSchemeLetter(int scheme);
 // "LOW", "MEDIUM", "HIGH" for 0, 1 and anything else.

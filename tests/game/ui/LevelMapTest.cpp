@@ -1,0 +1,217 @@
+// The level map: markers and details for a player's progress, selection, the keys, the end of the
+// content, and leaving the map by its back button or by starting a level.
+#include "engine/core/Input.h"
+#include "engine/ui/UiInput.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameHelper.h"
+#include "game/gameplay/IngameManager.h"
+#include "game/ui/CanvasLevels.h"
+#include "game/ui/LevelScreens.h"
+#include "support/ScreenRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace starlap;
+
+namespace {
+
+constexpr const char* kMap = "UIManager/CanvasParent/UICLevels/";
+
+class LevelMapTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(rig.booted); }
+
+    // A record with the first `done` levels completed, with these stars and best times.
+    void Progress(int done, std::vector<int> stars = {}, std::vector<float> times = {}) {
+        auto& p = rig.player();
+        p.maxLevel = done;
+        stars.resize(static_cast<std::size_t>(done), 1);
+        times.resize(static_cast<std::size_t>(done), 30.0f);
+        p.levelStars = stars;
+        p.yourTime = times;
+    }
+    CanvasLevels& Open() { return rig.Open<CanvasLevels>(UIID::UICLevels); }
+    static std::string Button(int i) { return std::string(kMap) + "Map/Content/Level" + GameHelper::GetLevelString(i + 1); }
+    bool Shown(const std::string& path) {
+        auto* go = rig.Find(path);
+        return go && go->activeInHierarchy();
+    }
+    // What a button shows: "selected", "next", "done", "locked", its number and earned stars.
+    std::string Marks(int i) {
+        const std::string b = Button(i) + "/";
+        std::string s;
+        if (Shown(b + "obj_selecting")) s += "selected ";
+        if (Shown(b + "obj_currentMax")) s += "next ";
+        if (Shown(b + "obj_played") && Shown(b + "obj_canPlay")) s += "done ";
+        if (Shown(b + "obj_notPlay")) s += "locked ";
+        if (Shown(b + "txt_level")) s += "#" + rig.Find(b + "txt_level")->GetComponent<engine::Text>()->text() + " ";
+        for (int j = 1; j <= 3; ++j) s += Shown(b + "Star" + std::to_string(j)) ? "*" : "";
+        return s;
+    }
+    std::vector<std::string> AllMarks() {
+        std::vector<std::string> all;
+        for (int i = 0; i < LevelCount(); ++i) all.push_back(Marks(i));
+        return all;
+    }
+    std::string Text(const char* name) { return rig.Find(std::string(kMap) + "Details/" + name)->GetComponent<engine::Text>()->text(); }
+    std::string Detail(const char* name) {
+        return rig.Find(std::string(kMap) + "Details/" + name + "Column/" + name)->GetComponent<engine::Text>()->text();
+    }
+    bool OwnTimeShown() { return Shown(std::string(kMap) + "Details/txt_yourTimeColumn"); }
+    int Attempts() {
+        auto e = rig.h.EventNames();
+        return static_cast<int>(std::count(e.begin(), e.end(), "inter_attempt"));
+    }
+
+    gametest::ScreenRig rig;
+};
+
+TEST_F(LevelMapTest, ANewPlayerSeesLevelOneNextAndTheRestLockedWithoutNumbers) {
+    ASSERT_GE(LevelCount(), 2);
+    Open();
+    EXPECT_EQ(rig.player().level, 0);
+    const auto marks = AllMarks();
+    EXPECT_EQ(marks[0], "selected next #1 ");
+    for (std::size_t i = 1; i < marks.size(); ++i) EXPECT_EQ(marks[i], "locked ") << "button " << i;
+    const LevelData& d = rig.levelData(1);
+    EXPECT_EQ(Text("txt_level"), "关卡1");
+    EXPECT_EQ(Detail("txt_bestTime"), IngameManager::RunTimeText(d.bestTime));
+    EXPECT_EQ(Detail("txt_coin"), std::to_string(d.coin));
+    EXPECT_EQ(Detail("txt_bonus"), std::to_string(d.bonus));
+    EXPECT_EQ(Detail("txt_success"), std::to_string(d.success));
+    EXPECT_FALSE(OwnTimeShown());
+}
+
+TEST_F(LevelMapTest, ALockedPressChangesNothing) {
+    Progress(1, {3}, {19.0f});
+    Open();
+    const auto before = AllMarks();
+    const std::string record = rig.player().ToJsonText();
+    ASSERT_TRUE(rig.Click(Button(2)));
+    EXPECT_EQ(AllMarks(), before);
+    EXPECT_EQ(rig.player().ToJsonText(), record);
+    EXPECT_EQ(Text("txt_level"), "关卡2");
+}
+
+// The player's own best reads in minutes and seconds, as every time in the game does.
+TEST_F(LevelMapTest, SelectingACompletedLevelShowsItsOwnTimeAndMovesOnlyTheHighlight) {
+    Progress(3, {3, 2, 1}, {19.25f, 75.5f, 125.25f});
+    Open();
+    EXPECT_EQ(rig.player().level, 3);
+    EXPECT_FALSE(OwnTimeShown()) << "the next new level has no own time";
+    auto marks = AllMarks();
+    EXPECT_EQ(marks[0], "done #1 ***");
+    EXPECT_EQ(marks[1], "done #2 **");
+    EXPECT_EQ(marks[2], "done #3 *");
+    EXPECT_EQ(marks[3], "selected next #4 ");
+
+    struct Row {
+        int button;
+        const char* own;
+    };
+    for (Row r : {Row{1, "01:15.500"}, Row{2, "02:05.250"}, Row{0, "00:19.250"}}) {
+        SCOPED_TRACE(r.button);
+        ASSERT_TRUE(rig.Click(Button(r.button)));
+        EXPECT_EQ(rig.player().level, r.button);
+        EXPECT_TRUE(OwnTimeShown());
+        EXPECT_EQ(Detail("txt_yourTime"), r.own);
+        EXPECT_EQ(Text("txt_level"), LevelLabel(r.button));
+        auto now = AllMarks();
+        EXPECT_EQ(now[static_cast<std::size_t>(r.button)].rfind("selected ", 0), 0u);
+        for (auto& m : now) m.erase(0, m.rfind("selected ", 0) == 0 ? 9 : 0);
+        for (auto& m : marks) m.erase(0, m.rfind("selected ", 0) == 0 ? 9 : 0);
+        EXPECT_EQ(now, marks) << "only the highlight moves";
+    }
+}
+
+// Once every level is done there is no next new level: the map opens on the last one, with its
+// own time, and the keys and Play still work.
+TEST_F(LevelMapTest, WithEveryLevelCompletedItOpensOnTheLastLevelAndStaysUsable) {
+    const int n = LevelCount();
+    std::vector<float> times(static_cast<std::size_t>(n), 40.0f);
+    times.back() = 61.0f;
+    Progress(n, {}, times);
+    Open();
+    EXPECT_EQ(rig.player().level, n - 1);
+    const auto marks = AllMarks();
+    EXPECT_EQ(marks.back(), "selected done #" + std::to_string(n) + " *");
+    EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const std::string& m) { return m.find("next") != std::string::npos; }), 0);
+    EXPECT_TRUE(OwnTimeShown());
+    EXPECT_EQ(Detail("txt_yourTime"), "01:01.000");
+
+    rig.TapKey(engine::KeyCode::RightArrow);
+    EXPECT_EQ(rig.player().level, n - 1) << "nothing lies past the last level";
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    EXPECT_EQ(rig.player().level, n - 3);
+    EXPECT_EQ(Text("txt_level"), LevelLabel(n - 3));
+    rig.TapKey(engine::KeyCode::Return);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.scene() == "GamePlay" && IngameManager::ins; }, 8.0, "the chosen level to load"));
+    EXPECT_EQ(rig.player().level, n - 3);
+}
+
+TEST_F(LevelMapTest, KeysStepOnlyThroughPlayableLevelsAndScrollTheChoiceIntoView) {
+    Progress(2);
+    Open();
+    rig.TapKey(engine::KeyCode::RightArrow);
+    EXPECT_EQ(rig.player().level, 2) << "the next new level is the last one to step to";
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    EXPECT_EQ(rig.player().level, 0);
+    // The chosen button sits inside the map's viewport.
+    auto view = engine::RectTransform::Of(*rig.Find(std::string(kMap) + "Map")).ScreenRect();
+    auto button = engine::RectTransform::Of(*rig.Find(Button(0))).ScreenRect();
+    EXPECT_GE(button.min.x, view.min.x);
+    EXPECT_LE(button.max.x, view.max.x);
+}
+
+TEST_F(LevelMapTest, TheWheelAndADragScrollTheMapAndADragSelectsNothing) {
+    const int n = LevelCount();
+    if (n < 8) GTEST_SKIP() << "the map is too short to scroll";
+    Progress(n);
+    Open();  // on the last level, the strip at its right end
+    rig.Frames(1);
+    auto& content = engine::RectTransform::Of(*rig.Find(std::string(kMap) + "Map/Content"));
+    const float start = content.anchoredPosition.x;
+    const glm::vec2 mid = engine::RectTransform::Of(*rig.Find(std::string(kMap) + "Map")).ScreenRect().center();
+    engine::UiInput::Scroll(mid, {0.0f, 3.0f});
+    rig.Frames(1);
+    const float wheeled = content.anchoredPosition.x;
+    EXPECT_GT(wheeled, start) << "turning the wheel up shows what lies further left";
+
+    engine::UiInput::Press(mid);
+    engine::UiInput::Move({mid.x - 80.0f, mid.y});
+    engine::UiInput::Move({mid.x - 160.0f, mid.y});
+    engine::UiInput::Release({mid.x - 160.0f, mid.y});
+    rig.Frames(1);
+    EXPECT_LT(content.anchoredPosition.x, wheeled);
+    EXPECT_EQ(rig.player().level, n - 1) << "a drag that starts on a button is no press of it";
+}
+
+TEST_F(LevelMapTest, BackRequestsAnInterstitialAndOpensTheMenuStartingALevelRequestsNone) {
+    Progress(9);  // past the first levels that never show interstitials
+    AdsManager::ins->_timeWatchAdsLastest = 1000.0;
+    Open();
+    int before = Attempts();
+    ASSERT_TRUE(rig.Click(std::string(kMap) + "Btn_Close"));
+    EXPECT_EQ(Attempts(), before + 1);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
+
+    rig.ui().CloseUI(UIID::UICMainMenu);
+    Open();
+    before = Attempts();
+    ASSERT_TRUE(rig.Click(std::string(kMap) + "Details/Btn_LoadLevel"));
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICMainMenu)) << "starting a level does not reopen the menu";
+    EXPECT_TRUE(rig.ui().obj_loading2->activeSelf());
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.scene() == "GamePlay" && IngameManager::ins; }, 8.0, "the level to load"));
+    EXPECT_EQ(Attempts(), before);
+    EXPECT_EQ(rig.player().level, 9);
+}
+
+}  // namespace
