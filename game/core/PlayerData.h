@@ -35,7 +35,7 @@ struct PlayerData {
     int idSkin = 0;     // car being driven, 0..4
     std::vector<int> colorCar = std::vector<int>(kCarCount, kDefaultCarColor);
     std::vector<bool> carStatus = {true, false, false, false, false};
-    int quality = 2;
+    int quality = 1;  // MEDIUM, the graphics level that holds 60 fps on a two-core machine
     int steeringControll = 0;  // 0..3 on-screen layouts, 20 or more tilt steering
     std::vector<ColorStatus> carColorStatus = std::vector<ColorStatus>(kCarCount);
     int adsWatchedToBuyCar = 0;

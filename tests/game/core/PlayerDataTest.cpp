@@ -17,7 +17,7 @@ namespace {
 const char* kNewRecord =
     R"({"isNew":true,"isMusic":true,"isSound":true,"isVibrate":true,"isNoAds":false,"starRate":-1,"volume":1.0,)"
     R"("gold":0,"cup":0,"level":0,"maxLevel":0,"idSkin":0,"colorCar":[6,6,6,6,6],)"
-    R"("carStatus":[true,false,false,false,false],"quality":2,"steeringControll":0,"carColorStatus":[)"
+    R"("carStatus":[true,false,false,false,false],"quality":1,"steeringControll":0,"carColorStatus":[)"
     R"({"colors":[0,0,0,0,0,0,0,0,0,0,0,0]},{"colors":[0,0,0,0,0,0,0,0,0,0,0,0]},{"colors":[0,0,0,0,0,0,0,0,0,0,0,0]},)"
     R"({"colors":[0,0,0,0,0,0,0,0,0,0,0,0]},{"colors":[0,0,0,0,0,0,0,0,0,0,0,0]}],"adsWatchedToBuyCar":0,)"
     R"("dayEarnDailyReward":0,"x3RewardToday":false,"getRewardToday":false,"timeGetReward":0,"yourTime":[],)"
@@ -66,7 +66,7 @@ TEST(PlayerDataTest, ReadingRulesForMissingUnknownAndWronglyTypedKeys) {
     auto d = PlayerData::FromJsonText(R"({"gold":50,"quality":"high","extra":1,"colorCar":[1,2,3,4,5,6,7]})");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->gold, 50);
-    EXPECT_EQ(d->quality, 2) << "a value of the wrong kind keeps the default";
+    EXPECT_EQ(d->quality, PlayerData().quality) << "a value of the wrong kind keeps the default";
     std::vector<std::string> problems;
     PlayerData::FromJsonText(R"({"quality":"high"})", &problems);
     EXPECT_EQ(problems.size(), 1u) << "and is reported";
@@ -98,7 +98,7 @@ TEST(PlayerDataTest, RestoringInvariantsPadsShortListsAndKeepsStoredValues) {
 TEST_F(DataManagerTest, FirstRunGivesANewRecordAndWritesNothingUntilSaved) {
     dm->LoadData();
     ASSERT_TRUE(dm->isLoaded);
-    EXPECT_EQ(dm->playerData->quality, 2);
+    EXPECT_EQ(dm->playerData->quality, PlayerData().quality);
     EXPECT_FALSE(store->HasKey(DataManager::PLAYER_DATA));
     dm->SaveData();
     EXPECT_EQ(store->GetString(DataManager::PLAYER_DATA), kNewRecord);
@@ -249,7 +249,7 @@ TEST_F(DataManagerTest, AnExceptionWhileLoadingIsLoggedAndTheGameGoesOnWithANewR
     dm->LoadData();
     EXPECT_TRUE(dm->isLoaded);
     ASSERT_TRUE(dm->playerData);
-    EXPECT_EQ(dm->playerData->quality, 2);
+    EXPECT_EQ(dm->playerData->quality, PlayerData().quality);
     EXPECT_TRUE(engine::Log::Contains("loading the player record failed"));
 }
 
