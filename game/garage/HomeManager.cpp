@@ -49,6 +49,10 @@ void HomeManager::Start() {
         um.OpenUI(UIID::UICMainMenu);
     }
     if (canvasMainMenu && canvasMainMenu->obj_lockPanel) canvasMainMenu->obj_lockPanel->SetActive(false);
+    // The menu outlives the scene: Play follows the car on view now, not the one of the last visit.
+    if (canvasMainMenu && canvasMainMenu->btn_play) {
+        canvasMainMenu->btn_play->interactable = indexCar < static_cast<int>(p.carStatus.size()) && p.carStatus[indexCar];
+    }
     ShowCarOnView();
 }
 
