@@ -7,20 +7,30 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace engine {
 
-// Main thread only, like the rest of the UI.
+// Main thread only, like the rest of the UI. The answer per concrete class sits in a small
+// direct-mapped table: a hit is one compare, a miss (a class not seen yet, or two classes sharing
+// a slot) asks dynamic_cast again, so the answer is always right.
 template <class T>
 T* AsComponent(Component* c) {
-    static std::unordered_map<const std::type_info*, bool> isA;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool isA = false;
+    };
+    static std::array<Slot, 64> known;
     const std::type_info* type = &typeid(*c);
-    auto it = isA.find(type);
-    if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    Slot& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+    if (slot.type != type) {
+        slot.isA = dynamic_cast<T*>(c) != nullptr;
+        slot.type = type;
+    }
     // Components derive without virtual bases, so a checked downcast is a static one.
-    return it->second ? static_cast<T*>(c) : nullptr;
+    return slot.isA ? static_cast<T*>(c) : nullptr;
 }
 
 template <class T, class Fn>
