@@ -51,7 +51,7 @@ void BM_SaveChangedRecord_FrameThread(benchmark::State& state) {
     }
     state.counters["saves"] = rig.dm->playerData->gold;
 }
-BENCHMARK(BM_SaveChangedRecord_FrameThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveChangedRecord_FrameThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same save, waiting until it is durable on disk (what a save on the frame thread used to cost).
 void BM_SaveChangedRecord_UntilOnDisk(benchmark::State& state) {
@@ -62,7 +62,9 @@ void BM_SaveChangedRecord_UntilOnDisk(benchmark::State& state) {
         rig.store->Flush();
     }
 }
-BENCHMARK(BM_SaveChangedRecord_UntilOnDisk)->Unit(benchmark::kMicrosecond);
+// Real time: the caller waits on the disk, so its own processor time says little (and would make
+// the benchmark run thousands of slow syncs to fill its time).
+BENCHMARK(BM_SaveChangedRecord_UntilOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
