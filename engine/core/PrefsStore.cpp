@@ -11,6 +11,8 @@
 #include <limits>
 #include <set>
 
+#include <unistd.h>
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -529,19 +531,37 @@ std::string PrefsStore::lastWriteError() const {
 
 PrefsCheck PrefsStore::Check(const std::string& path) {
     PrefsCheck out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        out.problem = "cannot open '" + path + "': " + ErrorOf(db);
+    auto look = [&out](const std::string& file, int flags) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            out.problem = "cannot open '" + file + "': " + ErrorOf(db);
+            sqlite3_close_v2(db);
+            return std::optional<Look>();
+        }
+        Look l = Inspect(db);
         sqlite3_close_v2(db);
-        return out;
+        return std::optional<Look>(std::move(l));
+    };
+    auto result = look(path, SQLITE_OPEN_READONLY);
+    std::error_code ec;
+    if (result && result->unreadable && (fs::exists(path + "-journal", ec) || fs::exists(path + "-wal", ec))) {
+        // An unfinished write (a process killed mid-commit) leaves a journal that only a writer
+        // can roll back. Look at a copy the way the next start will: rolled back or replayed.
+        const fs::path copyDir = fs::temp_directory_path() / ("starlap-prefs-check-" + std::to_string(::getpid()));
+        fs::create_directories(copyDir, ec);
+        const std::string copy = (copyDir / "prefs.db").string();
+        for (const char* side : {"", "-journal", "-wal"}) {
+            if (fs::exists(path + side, ec)) fs::copy_file(path + side, copy + side, fs::copy_options::overwrite_existing, ec);
+        }
+        result = look(copy, SQLITE_OPEN_READWRITE);
+        fs::remove_all(copyDir, ec);
     }
-    Look look = Inspect(db);
-    sqlite3_close_v2(db);
-    out.entries = std::move(look.entries);
-    if (!look.foreign.empty()) {
+    if (!result) return out;
+    out.entries = std::move(result->entries);
+    if (!result->foreign.empty()) {
         out.problem = "'" + path + "' is not a prefs store";
-    } else if (look.damaged || look.unreadable) {
-        out.problem = "'" + path + "': " + look.problem;
+    } else if (result->damaged || result->unreadable) {
+        out.problem = "'" + path + "': " + result->problem;
     }
     out.ok = out.problem.empty();
     return out;

@@ -264,3 +264,31 @@ TEST_F(PrefsTest, AValueTooLargeForTheStoreIsAClearErrorAndBlocksNoLaterWrite) {
     s.SetString("fine", std::string(1000, 'y'));
     EXPECT_TRUE(s.Flush());
 }
+
+TEST_F(PrefsTest, TheCheckLooksAtAStoreKilledMidWriteAsTheNextStartWill) {
+    // A process killed inside a write leaves the file with a journal that only a writer can roll
+    // back (as a kill during the very first start does). The read-only check must not call that
+    // damage: the next start rolls it back.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+                     "INSERT INTO prefs VALUES('PLAYER_DATA','{}'); BEGIN; INSERT INTO prefs VALUES('half','written');",
+                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(fs::exists(path() + "-journal"));
+    const fs::path killed = dir / "killed";
+    fs::create_directories(killed);
+    fs::copy_file(path(), killed / "prefs.db");
+    fs::copy_file(path() + "-journal", killed / "prefs.db-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    auto check = PrefsStore::Check((killed / "prefs.db").string());
+    EXPECT_TRUE(check.ok) << check.problem;
+    ASSERT_EQ(check.entries.size(), 1u);
+    EXPECT_EQ(check.entries[0].key, "PLAYER_DATA");
+    EXPECT_TRUE(fs::exists(killed / "prefs.db-journal")) << "the check changes nothing";
+    PrefsStore next((killed / "prefs.db").string());
+    EXPECT_TRUE(next.notice().empty()) << next.notice();
+    EXPECT_EQ(next.GetString("PLAYER_DATA"), "{}");
+    EXPECT_FALSE(next.HasKey("half"));
+}
