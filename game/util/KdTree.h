@@ -35,7 +35,10 @@ namespace starlap {
 // Where an item is: its object's world position, read afresh on every use.
 template <class T>
 struct KdPositionOf {
-    glm::vec3 operator()(const T* item) const { return item->gameObject().transform().position(); }
+    glm::vec3 operator()(const T* item) const {
+        const engine::Transform& t = item->gameObject().transform();
+        return t.parent() ? t.position() : t.localPosition;  // a root object's local position is its world one
+    }
 };
 
 template <class T, class PositionOf = KdPositionOf<T>>
@@ -43,10 +46,10 @@ class KdTree {
 public:
     struct KdNode {
         T* component = nullptr;
-        int level = 0;
-        int axis = 0;  // the split axis of `level` (0 x, 1 y, 2 z), kept so a visit needs no division
         KdNode* left = nullptr;
         KdNode* right = nullptr;
+        int axis = 0;  // the split axis of `level` (0 x, 1 y, 2 z), kept so a visit needs no division
+        int level = 0;
         KdNode* next = nullptr;
         KdNode* _oldRef = nullptr;
     };
