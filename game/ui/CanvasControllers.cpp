@@ -27,8 +27,8 @@ engine::GameObject* BuildControllers(engine::Transform* parent) {
 
     for (int i = 0; i < kControlSchemeCount; ++i) {
         auto& content = ui::MakeRect("Scheme" + ControlSchemeLetter(i), p, ui::Fill(), false);
-        ControlScreenPicture(i, content.transform(), ui::At({0.5f, 0.49f}, {0, 0}), kPictureScale);
-        ui::MakeText("Caption", content.transform(), ui::At({0.5f, 0.16f}, {1200, 60}), std::string(kControlSchemeNames[i]), 44,
+        ControlScreenPicture(i, content.transform(), ui::At({0.5f, 0.505f}, {0, 0}), kPictureScale);
+        ui::MakeText("Caption", content.transform(), ui::At({0.5f, 0.175f}, {1200, 60}), std::string(kControlSchemeNames[i]), 44,
                      col::kWhite);
         screen.contents.emplace_back(&content);
     }
@@ -41,7 +41,7 @@ engine::GameObject* BuildControllers(engine::Transform* parent) {
             if (CanvasControllers* o = self.Get()) o->Btn_selectSteer(l);
         });
     }
-    auto& done = ui::MakeButton("Btn_close", p, ui::At({0.5f, 0.075f}, {420, 110}), "DONE", ui::style::Primary());
+    auto& done = ui::MakeButton("Btn_close", p, ui::At({0.5f, 0.07f}, {420, 100}), "DONE", ui::style::Primary());
     ui::OnClick(done, screen, &CanvasControllers::Close);
     return &canvas;
 }

@@ -187,9 +187,9 @@ engine::GameObject* BuildLevels(engine::Transform* parent) {
     screen.txt_bestTime = &Detail(d, "txt_bestTime", 0.235f, 300, "TARGET", col::kWhite);
     screen.txt_coin = &Detail(d, "txt_coin", 0.362f, 150, "COINS", col::kWhite);
     screen.txt_bonus = &Detail(d, "txt_bonus", 0.448f, 150, "BONUS", col::kAccent);
-    screen.txt_success = &Detail(d, "txt_success", 0.572f, 210, "SUCCESS %", col::kWhite);
+    screen.txt_success = &Detail(d, "txt_success", 0.562f, 210, "SUCCESS %", col::kWhite);
     engine::GameObject* yours = nullptr;
-    screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.705f, 300, "YOUR BEST", col::kGo, &yours);
+    screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.718f, 300, "YOUR BEST", col::kGo, &yours);
     screen.obj_yourTime = yours;
     auto& play = ui::MakeButton("Btn_LoadLevel", d, ui::At({0.895f, 0.5f}, {260, 170}), "PLAY ▶", {col::kGo, col::kNight, 56.0f});
     ui::OnClick(play, screen, &CanvasLevels::Btn_LoadLevel);

@@ -47,7 +47,6 @@ void ControlScreenPicture(int scheme, engine::Transform& parent, ui::Place place
     auto& frame = ui::MakeImage("Screen", parent, place, col::kPanelEdge);
     auto& sky = ui::MakeImage("Sky", frame.transform(), ui::Band({0, 0}, {1, 1}, 8), glm::vec4(0.45f, 0.70f, 0.95f, 1.0f));
     ui::MakeImage("Ground", sky.transform(), ui::Band({0, 0}, {1, 0.5f}), glm::vec4(0.27f, 0.29f, 0.36f, 1.0f));
-    ui::MakeImage("Line", sky.transform(), ui::Band({0.495f, 0.04f}, {0.505f, 0.46f}), glm::vec4(1, 1, 1, 0.7f));
     BuildControlPicture(scheme, sky.transform(), scale);
 }
 

@@ -215,3 +215,16 @@ TEST_F(LevelMapTest, BackRequestsAnInterstitialAndOpensTheMenuStartingALevelRequ
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelMapKeysTest, EscapeLeavesTheMapForTheMenu) {
+    gametest::ScreenRig rig;
+    ASSERT_TRUE(rig.booted);
+    rig.Open<CanvasLevels>(UIID::UICLevels);
+    rig.TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
+}
+
+}  // namespace
