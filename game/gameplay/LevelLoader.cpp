@@ -51,6 +51,7 @@ struct Look {
     static constexpr float kCoinPickRadius = 0.9f;
     static constexpr float kKillDepth = 2.0f;         // below the sea where the kill volume begins
     static constexpr float kSeaMargin = 400.0f;
+    static constexpr float kBatchCell = 60.0f;        // m: fewer, larger batches than the engine's default
 };
 
 // --- materials --------------------------------------------------------------------------------
@@ -592,7 +593,7 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     b.SeaAndKillVolume();
     root->SetActive(true);
     // After switching on: batching takes only renderers that are shown.
-    engine::StaticBatching::Combine(*scenery);
+    engine::StaticBatching::Combine(*scenery, Look::kBatchCell);
     ApplySky(level.theme);
     engine::Log::Info("level: built {} \"{}\": {:.0f} m, {} coins", level.file, level.title, path.length(), level.cointAmount);
     return &comp;
