@@ -144,6 +144,30 @@ TEST_F(DrivingTest, PedalsDoNothingOnceTheLevelHasEnded) {
     }
 }
 
+TEST_F(DrivingTest, APressedPedalsPictureShrinksToNineTenthsAndComesBackOnRelease) {
+    rig.player().steeringControll = 2;
+    ASSERT_TRUE(rig.StartLevel(0));
+    auto& gm = rig.gm();
+    ASSERT_EQ(gm.currentOptionControl(), 2);
+    struct Row {
+        void (IngameManager::*press)();
+        void (IngameManager::*release)();
+        std::vector<engine::Ref<engine::Transform>> IngameManager::*buttons;
+    };
+    for (Row r : {Row{&IngameManager::StartDragCarAccelerator_up, &IngameManager::EndDragCarAccelerator_up, &IngameManager::controls_up},
+                  Row{&IngameManager::StartDragCarAccelerator_left, &IngameManager::EndDragCarAccelerator_left,
+                      &IngameManager::controls_left}}) {
+        engine::Transform& picture = *(gm.*r.buttons)[2]->GetChild(0);
+        (gm.*r.press)();
+        rig.Run(PedalTuning::kScaleSeconds + 0.05);
+        EXPECT_NEAR(picture.localScale.x, PedalTuning::kPressedScale, 1e-4f);
+        EXPECT_NEAR((gm.*r.buttons)[0]->GetChild(0)->localScale.x, 1.0f, 1e-4f) << "only the layout in use";
+        (gm.*r.release)();
+        rig.Run(PedalTuning::kScaleSeconds + 0.05);
+        EXPECT_NEAR(picture.localScale.x, 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(DrivingTest, ThrottleIsElevenTenthsOfTheMotorForceOnEveryWheel) {
     ASSERT_TRUE(rig.StartLevel(0));
     auto& gm = rig.gm();
