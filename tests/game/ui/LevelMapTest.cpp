@@ -228,3 +228,28 @@ TEST(LevelMapKeysTest, EscapeLeavesTheMapForTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map is built from the level table, whatever its length: one level or thirty.
+TEST(LevelMapCountTest, OneButtonPerLevelOfTheTableForAnyCount) {
+    for (int count : {1, 30}) {
+        SCOPED_TRACE(count);
+        gametest::ScreenRig rig;
+        ASSERT_TRUE(rig.booted);
+        auto& table = GameManager::ins->levelDatas;
+        table.resize(static_cast<std::size_t>(count) + 1, table.at(1));
+        rig.player().maxLevel = count;
+        rig.player().levelStars.assign(static_cast<std::size_t>(count), 2);
+        rig.player().yourTime.assign(static_cast<std::size_t>(count), 50.0f);
+        auto& map = rig.Open<CanvasLevels>(UIID::UICLevels);
+        EXPECT_EQ(map.btn_SelectLevels.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(rig.player().level, count - 1);
+        rig.Frames(1);
+        auto view = engine::RectTransform::Of(*rig.Find(std::string(kMap) + "Map")).ScreenRect();
+        auto last = engine::RectTransform::Of(map.btn_SelectLevels.back()->gameObject()).ScreenRect();
+        EXPECT_TRUE(view.Contains(last.center())) << "the last level is scrolled into view";
+    }
+}
+
+}  // namespace
