@@ -9,6 +9,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/ui/CanvasNoInternet.h"
 #include "game/ui/LevelScreens.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
@@ -298,12 +299,18 @@ void CanvasLevels::Step(int by) {
 }
 
 void CanvasLevels::Update() {
-    // Keys act while the map is the top screen and no scene change is pending.
+    using engine::Input;
+    using engine::KeyCode;
+    const bool left = Input::GetKeyDown(KeyCode::LeftArrow), right = Input::GetKeyDown(KeyCode::RightArrow);
+    const bool load = Input::GetKeyDown(KeyCode::Return);
+    if (!left && !right && !load) return;
+    // Keys act while the map is the top screen, uncovered, and no scene change is pending.
     if (UIManager::ins->BackTopUI() != this) return;
     if (UIManager::ins->obj_loading2 && UIManager::ins->obj_loading2->activeSelf()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) Step(-1);
-    if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) Step(1);
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return)) Btn_LoadLevel();
+    if (CanvasNoInternet::Covering()) return;
+    if (left) Step(-1);
+    if (right) Step(1);
+    if (load) Btn_LoadLevel();
 }
 
 void CanvasLevels::Close() {

@@ -33,7 +33,15 @@ engine::GameObject& BuildNoInternetGate() {
     return canvas;
 }
 
-void CanvasNoInternet::Start() { StartCoroutine(Check()); }
+void CanvasNoInternet::Start() {
+    current_ = this;
+    StartCoroutine(Check());
+}
+
+bool CanvasNoInternet::Covering() {
+    const CanvasNoInternet* gate = current_.Get();
+    return gate && gate->objPanel && gate->objPanel->activeInHierarchy();
+}
 
 // Never hides the panel: only Continue does, once the network is back.
 engine::Routine CanvasNoInternet::Check() {

@@ -25,8 +25,13 @@ public:
     void Start() override;
     void BtnContinue();
 
+    // The panel of the current scene's gate is up (keys of the screens under it then do nothing).
+    static bool Covering();
+
 private:
     engine::Routine Check();
+
+    static inline engine::Ref<CanvasNoInternet> current_;  // the gate of the scene shown now
 };
 
 // The gate's canvas as a root object of the scene being built ("CanvasNoInternet").

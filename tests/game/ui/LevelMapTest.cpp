@@ -1,6 +1,7 @@
 // The level map: markers and details for a player's progress, selection, the keys, the end of the
 // content, and leaving the map by its back button or by starting a level.
 #include "engine/core/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiInput.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameHelper.h"
@@ -217,6 +218,20 @@ TEST_F(LevelMapTest, BackRequestsAnInterstitialAndOpensTheMenuStartingALevelRequ
 }  // namespace
 
 namespace {
+
+TEST(LevelMapKeysTest, UnderTheNoConnectionPanelTheKeysDoNothing) {
+    gametest::ScreenRig rig;
+    ASSERT_TRUE(rig.booted);
+    rig.player().maxLevel = 2;
+    rig.Open<CanvasLevels>(UIID::UICLevels);
+    engine::Platform::OverrideReachability(engine::NetworkReachability::NotReachable);
+    rig.Run(1.0);
+    rig.TapKey(engine::KeyCode::LeftArrow);
+    rig.TapKey(engine::KeyCode::Return);
+    EXPECT_EQ(rig.player().level, 2);
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICLevels));
+    EXPECT_FALSE(rig.ui().obj_loading2->activeSelf());
+}
 
 TEST(LevelMapKeysTest, EscapeLeavesTheMapForTheMenu) {
     gametest::ScreenRig rig;
