@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A player with enough gold buys the second car in the garage, and the next level is driven with
-# it: the purchase is saved at quit and the level's car is the one bought.
+# A player with enough gold buys the second car in the garage and takes it through the level map
+# into level 1; the purchase is saved at quit, and the bot then drives that car to the finish.
 # Usage: garage_buy_and_drive.sh BINARY
 set -eu
 bin=$1
@@ -25,6 +25,13 @@ print(json.dumps({"gold": int(sys.argv[1]) + 50, "getRewardToday": True, "timeGe
 {"cmd":"click","path":"$M/obj_ramfdNoti/Panel/txt_goldRamfd/btn_confirmBuyByGold","expect":{"clicked":true}}
 {"cmd":"record","expect":{"record":{"gold":50,"idSkin":1,"carStatus":[true,true,false,false,false]}}}
 {"cmd":"get","path":"$M/obj_homePanel/btn_play","expect":{"pressable":true}}
+{"cmd":"click","path":"$M/obj_homePanel/btn_play","expect":{"clicked":true}}
+{"cmd":"screens","expect":{"open":["UICLevels"]}}
+{"cmd":"click","path":"UIManager/CanvasParent/UICLevels/Details/Btn_LoadLevel","expect":{"clicked":true}}
+{"cmd":"until","path":"UIManager/CanvasParent/UICGamePlay/obj_UIgame/Btn_openGameMenu","active":true,"timeout":10}
+{"cmd":"scene","expect":{"scene":"GamePlay"}}
+{"cmd":"get","path":"Cars/Car1","expect":{"activeSelf":true}}
+{"cmd":"get","path":"Cars/Car0","expect":{"activeSelf":false}}
 JSON
   { grep -v '"ok":true' "$data/answers"; exit 1; }
 
