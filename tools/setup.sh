@@ -11,7 +11,7 @@ packages=(
   libstb-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 xvfb
-  desktop-file-utils appstream
+  desktop-file-utils appstream imagemagick
   clang libclang-rt-14-dev
 )
 
