@@ -113,6 +113,12 @@ engine::GameObject* Visual(const std::string& name, MeshPtr mesh, std::vector<Ma
     return go;
 }
 
+// Paint on the road (lines, kerbs, plates): flat, so it casts no shadow worth its cost.
+engine::GameObject* Flat(engine::GameObject* go) {
+    go->GetComponent<engine::MeshRenderer>()->castShadows = false;
+    return go;
+}
+
 // A static box with a collider (solid or trigger), shown when a material is given.
 engine::GameObject* Box(const std::string& name, engine::Transform* parent, glm::vec3 at, glm::quat rot, glm::vec3 size,
                         const std::string& tag, bool trigger, MaterialPtr mat) {
@@ -252,11 +258,11 @@ struct Builder {
         if (p.kind == PieceKind::Straight || p.kind == PieceKind::Curve) {
             for (float side : {-1.0f, 1.0f}) {
                 const float inner = side * (w - Look::kKerbWidth), outer = side * w;
-                Visual("Kerb", Band(s, first, last, std::min(inner, outer), std::max(inner, outer), 0.02f, 0.02f, true, false),
-                       {pal["kerbRed"], pal["white"]}, {0, 0, 0}, scenery);
+                Flat(Visual("Kerb", Band(s, first, last, std::min(inner, outer), std::max(inner, outer), 0.02f, 0.02f, true, false),
+                       {pal["kerbRed"], pal["white"]}, {0, 0, 0}, scenery));
             }
-            Visual("Centre Line", Band(s, first, last, -0.09f, 0.09f, 0.02f, 0.02f, true, false), {pal["white"], pal["road"]},
-                   {0, 0, 0}, scenery);
+            Flat(Visual("Centre Line", Band(s, first, last, -0.09f, 0.09f, 0.02f, 0.02f, true, false), {pal["white"], pal["road"]},
+                   {0, 0, 0}, scenery));
         }
         Rails(i, p, first, last, w);
         Supports(i, p, first, last, w);
@@ -347,13 +353,13 @@ struct Builder {
                 for (int c = 0; c < cols; ++c) {
                     const float side = -w + cell * (static_cast<float>(c) + 0.5f);
                     const TrackSample r = path.At(at + (static_cast<float>(row) - 0.5f) * cell);
-                    Visual("Finish Check", engine::MeshPrimitives::Box({cell, 0.04f, cell}), {(row + c) % 2 ? pal["dark"] : pal["white"]},
-                           r.At(side, 0.02f), scenery, YawPitch(r.yaw));
+                    Flat(Visual("Finish Check", engine::MeshPrimitives::Box({cell, 0.04f, cell}), {(row + c) % 2 ? pal["dark"] : pal["white"]},
+                           r.At(side, 0.02f), scenery, YawPitch(r.yaw)));
                 }
             }
         } else {
-            Visual("Start Line", engine::MeshPrimitives::Box({t.width, 0.04f, 0.6f}), {pal["white"]}, t.At(0, 0.02f), scenery,
-                   YawPitch(t.yaw));
+            Flat(Visual("Start Line", engine::MeshPrimitives::Box({t.width, 0.04f, 0.6f}), {pal["white"]}, t.At(0, 0.02f), scenery,
+                   YawPitch(t.yaw)));
         }
         Gate(t, w, {checkered ? pal["dark"] : pal["green"]}, checkered);
         // The trigger reaches above any car and a little past the road's edges.
@@ -441,8 +447,8 @@ struct Builder {
                 const int stripes = std::max(2, static_cast<int>(h.width / 0.5f));
                 for (int i = 0; i < stripes; ++i) {
                     const float x = side - h.width * 0.5f + (static_cast<float>(i) + 0.5f) * h.width / static_cast<float>(stripes);
-                    Visual("Spike Plate", engine::MeshPrimitives::Box({h.width / static_cast<float>(stripes), 0.06f, h.length}),
-                           {i % 2 ? pal["dark"] : pal["yellow"]}, mid.At(x, 0.03f), scenery, rot);
+                    Flat(Visual("Spike Plate", engine::MeshPrimitives::Box({h.width / static_cast<float>(stripes), 0.06f, h.length}),
+                           {i % 2 ? pal["dark"] : pal["yellow"]}, mid.At(x, 0.03f), scenery, rot));
                 }
                 for (float a = 0.35f; a < h.length; a += 0.7f) {
                     const TrackSample t = path.At(start.s + a);
