@@ -119,7 +119,8 @@ int RunPrefsCommand(const std::filesystem::path& dataDir, const PrefsRequest& r)
         }
         auto written = [&store](int status) {
             if (status != 0 || store.Flush()) return status;
-            std::cerr << "starlap prefs: " << store.lastWriteError() << '\n';
+            const std::string why = store.lastWriteError();
+            std::cerr << "starlap prefs: nothing was changed: " << (why.empty() ? store.notice() : why) << '\n';
             return 1;
         };
         if (r.action == "set") return written(Set(store, r));

@@ -246,7 +246,8 @@ void PrefsStore::Open(const PrefsOpenOptions& options) {
     if (look.unreadable && existed) {
         // A write-ahead-logged file that SQLite cannot open its shared-memory file for (a folder
         // we cannot write, a file-size limit): read it as immutable and write nothing this run.
-        const std::string why = look.problem;
+        const std::string dirName = folder.empty() ? std::string(".") : folder.string();
+        const std::string why = ::access(dirName.c_str(), W_OK) != 0 ? "the folder '" + dirName + "' is read-only" : look.problem;
         CloseDb();
         const std::string uri = "file:" + UriPath(path_) + "?immutable=1";
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr) ==
