@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/platform/Platform.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/ReplayTape.h"
 
 #include <iostream>
 
@@ -20,13 +21,31 @@ bool ApplyLevelOptions(Options& options, bool hasLevel, int level, bool hasCar, 
 
 LevelRun::LevelRun(engine::Runtime& rt, const Options& options) {
     starlap::GameplayLaunch::Reset();
-    if (!options.level) return;
-    starlap::GameplayLaunch::level = options.level;
-    starlap::GameplayLaunch::car = options.car;
-    starlap::GameplayLaunch::bot = options.bot;
-    if (!options.bot) return;
-    const bool quitAfter = options.headless && !options.drive;
-    starlap::GameplayLaunch::onRunEnd = [this, &rt, quitAfter](const starlap::RunResult& r) {
+    starlap::ReplayLaunch::Reset();
+    starlap::ReplayLaunch::gameVersion = STARLAP_VERSION;
+    starlap::ReplayLaunch::bestRunDir = options.dataDir.empty() ? std::filesystem::path() : options.dataDir / "replays";
+    const bool replay = !options.replayFile.empty();
+    if (replay) {
+        auto tape = std::make_shared<starlap::Replay>(starlap::Replay::Load(options.replayFile, STARLAP_VERSION));
+        starlap::GameplayLaunch::level = tape->level;
+        starlap::GameplayLaunch::car = tape->car;
+        starlap::ReplayLaunch::playback = tape;
+        starlap::ReplayLaunch::onPlaybackEnd = [this](bool same, const std::string& why) {
+            replayed_ = same;
+            difference_ = why;
+        };
+    }
+    if (!options.level && !replay) return;
+    if (options.level) {
+        starlap::GameplayLaunch::level = options.level;
+        starlap::GameplayLaunch::car = options.car;
+        starlap::GameplayLaunch::bot = options.bot;
+        starlap::ReplayLaunch::recordTo = options.recordFile;
+    }
+    if (!options.bot && !replay) return;
+    // A replay also ends an offscreen run, so a windowed playback can be checked by a script.
+    const bool quitAfter = (options.headless || (replay && options.offscreen)) && !options.drive;
+    starlap::GameplayLaunch::onRunEnd = [this, &rt, quitAfter, replay](const starlap::RunResult& r) {
         engine::Json line = engine::Json::object();
         line["level"] = r.level;
         line["car"] = r.car;
@@ -36,13 +55,20 @@ LevelRun::LevelRun(engine::Runtime& rt, const Options& options) {
         line["coinsInLevel"] = r.coinsInLevel;
         line["stars"] = r.stars;
         std::cout << engine::json::Dump(line) << std::endl;
+        if (replay && !replayed_) {
+            std::cerr << "starlap: the replay no longer runs as recorded: "
+                      << (difference_.empty() ? "it never reached its recorded end" : difference_) << std::endl;
+        }
         if (!quitAfter) return;
-        code_ = r.result == "finish" ? 0 : 1;
+        code_ = replay ? (replayed_ ? 0 : 1) : r.result == "finish" ? 0 : 1;
         rt.RequestQuit();
     };
 }
 
-LevelRun::~LevelRun() { starlap::GameplayLaunch::Reset(); }
+LevelRun::~LevelRun() {
+    starlap::GameplayLaunch::Reset();
+    starlap::ReplayLaunch::Reset();
+}
 
 int LevelRun::ExitCode(int fallback) const { return code_.value_or(fallback); }
 

@@ -1,6 +1,8 @@
 // Runs started for one level (`--level N [--car K] [--bot]`): hands the choice to the game and,
 // for a headless bot run, prints one JSON line per play and ends the run with the first result
-// (exit code 0 on a finish, 1 on a crash or a timeout).
+// (exit code 0 on a finish, 1 on a crash or a timeout). A replay (`--replay FILE`) is played the
+// same way and ends with 0 when it ran exactly as recorded, 1 otherwise. Every run is taped:
+// `--record FILE` writes it out, and the player's best finishes are kept in <data>/replays/.
 #pragma once
 
 #include "app/Options.h"
@@ -26,6 +28,8 @@ public:
 
 private:
     std::optional<int> code_;
+    bool replayed_ = false;
+    std::string difference_;
 };
 
 }  // namespace app

@@ -31,6 +31,8 @@ struct Options {
     std::optional<int> level;  // start straight in this zero-based level
     std::optional<int> car;    // with --level: drive this car (0..4) for this run only
     bool bot = false;          // with --level: the bot drives
+    std::string replayFile;    // play this replay (its level and car)
+    std::string recordFile;    // with --level: write this run's replay here
     bool showFps = false;                   // the frame-rate overlay starts shown (F3 toggles it)
 };
 

@@ -99,6 +99,11 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
         if (!engine::WallClock::ParseFakeTime(o.fakeTime, error)) check("--fake-time " + error);
     }
     if (o.drive && !o.driveFile.empty()) check(CheckReadableFile("--drive", o.driveFile));
+    if (!o.replayFile.empty()) {
+        if (o.level || o.bot || !o.recordFile.empty()) check("--replay plays its own level and car: leave out --level, --car, --bot and --record");
+        check(CheckReadableFile("--replay", o.replayFile));
+    }
+    if (!o.recordFile.empty() && !o.level) check("--record goes with --level N");
     if (problems.empty()) check(CheckRemoteConfig(o));
     if (problems.empty()) check(CheckAds(o));
     return problems.empty() ? std::string() : problems.front();

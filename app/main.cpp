@@ -57,6 +57,8 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_option("--level", c.level, "Start straight in this level (0 is the first)")->check(CLI::NonNegativeNumber);
     cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, 4));
     cli.add_flag("--bot", o.bot, "With --level: the bot drives; headless, one JSON line per run, exit 0 on a finish");
+    cli.add_option("--replay", o.replayFile, "Play a recorded run (its level and car); headless prints the bot's JSON line, exit 1 if it no longer runs as recorded");
+    cli.add_option("--record", o.recordFile, "With --level: write this run's replay to FILE");
     cli.add_option("--development-build", c.devBuild, "Treat the binary as a development build: on or off")
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_flag("--show-fps", o.showFps, "Start with the frame-rate overlay shown (F3 toggles it)");

@@ -68,11 +68,15 @@ void CarController::FixedUpdate() {
     // Display cars (the showroom) and cars outside a level do not drive.
     if (!IngameManager::ins || !rb) return;
     const float dt = engine::Time::deltaTime();
+    StepInput in{v, engine::Input::GetAxis("Horizontal"), engine::Input::acceleration().x,
+                 SteeringScheme() >= T::kTiltSchemeFrom};
+    if (stepTap) stepTap(in);
     if (IngameManager::ins->finish) {
         FadeEngine(dt);
         return;
     }
-    ReadSteering();
+    v = in.throttle;
+    ReadSteering(in);
     SetBrakes(currentBreakingForce);
     SetMotor(_motorForce * v);
     UpdateDragAndSpeed();
@@ -87,15 +91,15 @@ void CarController::FadeEngine(float dt) {
     audio_engine->SetVolume(Lerp(audio_engine->volume(), 0.0f, dt));
 }
 
-void CarController::ReadSteering() {
-    if (SteeringScheme() < T::kTiltSchemeFrom) {
+void CarController::ReadSteering(const StepInput& in) {
+    if (!in.byTilt) {
         const float before = h;
-        h = std::clamp(engine::Input::GetAxis("Horizontal") * T::kSteerInputGain, -1.0f, 1.0f);
+        h = std::clamp(in.axis * T::kSteerInputGain, -1.0f, 1.0f);
         // A trace of the steering input, written when it changes rather than every step, so it
         // does not flood the log at 50 lines a second.
         if (h != before) engine::Log::Info("sos: {}", h);
     } else {
-        h = engine::Input::acceleration().x * T::kSteerInputGain;
+        h = in.tilt * T::kSteerInputGain;
     }
 }
 

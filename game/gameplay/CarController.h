@@ -12,10 +12,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/Replay.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -74,6 +76,10 @@ public:
     glm::vec3 centerOfMass{0.0f};
     int carType = 0;
 
+    // Sees, and may replace, the inputs of each physics step before the car uses them: the
+    // replay tape records or plays back through it. Also called once the level has ended.
+    std::function<void(StepInput&)> stepTap;
+
     float KPH() const { return KPH_; }
     // True once the car hit a hazard (the level ended in a crash).
     bool crashed() const { return crashed_; }
@@ -84,7 +90,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    void ReadSteering();
+    void ReadSteering(const StepInput& in);
     void SetBrakes(float torque);
     void SetMotor(float torque);
     void UpdateDragAndSpeed();

@@ -13,6 +13,7 @@
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/ReplayTape.h"
 #include "game/gameplay/RunWatch.h"
 #include "game/ui/CanvasNoInternet.h"
 #include "game/ui/ControlLayouts.h"
@@ -99,6 +100,7 @@ void BuildGamePlayScene() {
     BuildNoInternetGate();
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
+    managerObject->AddComponent<ReplayTape>();
     managerObject->SetActive(true);
     cam->SetActive(true);
 }

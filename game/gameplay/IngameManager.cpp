@@ -124,9 +124,14 @@ bool IngameManager::CreateLevel() {
     return false;
 }
 
+// The run clock counts physics steps, where the start and finish lines are crossed, so a run's
+// time is the same at any frame rate (and a replay reproduces it exactly).
+void IngameManager::FixedUpdate() {
+    if (countTimePlay) timeRun += engine::Time::deltaTime();
+}
+
 void IngameManager::Update() {
     if (!countTimePlay) return;
-    timeRun += engine::Time::deltaTime();
     SetTimeLabel(RunTimeText(timeRun));
 }
 

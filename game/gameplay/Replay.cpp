@@ -1,0 +1,194 @@
+#include "game/gameplay/Replay.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace starlap {
+
+namespace {
+
+constexpr const char* kMagic = "starlap-replay";
+
+std::uint32_t Checksum(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::string Exact(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%a", static_cast<double>(v));
+    return buf;
+}
+
+float ReadFloat(const std::string& word, const std::string& what) {
+    char* endp = nullptr;
+    const float v = std::strtof(word.c_str(), &endp);
+    if (word.empty() || *endp != '\0' || !std::isfinite(v)) throw ReplayError("damaged: " + what + " is not a number");
+    return v;
+}
+
+int ReadInt(const std::string& word, const std::string& what) {
+    char* endp = nullptr;
+    const long v = std::strtol(word.c_str(), &endp, 10);
+    if (word.empty() || *endp != '\0' || v < 0 || v > 100000000) throw ReplayError("damaged: " + what + " is not a count");
+    return static_cast<int>(v);
+}
+
+float& Slot(StepInput& in, Replay::Kind k) {
+    switch (k) {
+    case Replay::Kind::Throttle: return in.throttle;
+    case Replay::Kind::Axis: return in.axis;
+    default: return in.tilt;
+    }
+}
+
+}  // namespace
+
+std::string BestRunFileName(int level, int car) {
+    return "level" + std::to_string(level + 2) + "-car" + std::to_string(car) + ".replay";
+}
+
+void Replay::Record(int step, const StepInput& in) {
+    auto note = [&](Kind k, float now, float before) {
+        if (!any_ || std::memcmp(&now, &before, sizeof now) != 0) changes.push_back({step, k, now});
+    };
+    note(Kind::Throttle, in.throttle, last_.throttle);
+    note(Kind::Axis, in.axis, last_.axis);
+    note(Kind::Tilt, in.tilt, last_.tilt);
+    note(Kind::ByTilt, in.byTilt ? 1.0f : 0.0f, last_.byTilt ? 1.0f : 0.0f);
+    last_ = in;
+    any_ = true;
+    steps = step + 1;
+}
+
+void Replay::Apply(int step, std::size_t& cursor, StepInput& in) const {
+    while (cursor < changes.size() && changes[cursor].step <= step) {
+        const Change& c = changes[cursor++];
+        if (c.kind == Kind::ByTilt) {
+            in.byTilt = c.value != 0.0f;
+        } else {
+            Slot(in, c.kind) = c.value;
+        }
+    }
+}
+
+std::string Replay::Text() const {
+    std::ostringstream s;
+    s << kMagic << ' ' << kFormat << '\n';
+    s << "game " << gameVersion << '\n';
+    s << "level " << level << '\n';
+    s << "car " << car << '\n';
+    s << "steps " << steps << '\n';
+    s << "end " << (end.result.empty() ? "unfinished" : end.result) << ' ' << Exact(end.time) << ' ' << end.coins << ' '
+      << Exact(end.position.x) << ' ' << Exact(end.position.y) << ' ' << Exact(end.position.z) << '\n';
+    s << "changes " << changes.size() << '\n';
+    for (const Change& c : changes) s << c.step << ' ' << static_cast<char>(c.kind) << ' ' << Exact(c.value) << '\n';
+    std::string body = s.str();
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "check %08" PRIx32 "\n", Checksum(body));
+    return body + sum;
+}
+
+Replay Replay::Parse(const std::string& text, const std::string& expectVersion) {
+    // The checksum first: a damaged file is refused before any field is trusted.
+    const std::size_t at = text.rfind("check ");
+    if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) {
+        if (text.rfind(kMagic, 0) != 0) throw ReplayError("not a replay file");
+        throw ReplayError("damaged: the checksum line is missing (cut short?)");
+    }
+    const std::string body = text.substr(0, at);
+    unsigned long stored = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str() + at, "check %8lx%c", &stored, &tail) < 1 || stored != Checksum(body)) {
+        throw ReplayError("damaged: the checksum does not match the contents");
+    }
+    std::istringstream in(body);
+    std::string word;
+    int format = 0;
+    if (!(in >> word) || word != kMagic) throw ReplayError("not a replay file");
+    if (!(in >> format)) throw ReplayError("damaged: no format version");
+    if (format != kFormat) {
+        throw ReplayError("replay format " + std::to_string(format) + ", this game reads format " + std::to_string(kFormat));
+    }
+    Replay r;
+    auto expect = [&](const char* key) {
+        if (!(in >> word) || word != key) throw ReplayError(std::string("damaged: expected '") + key + "'");
+        if (!(in >> word)) throw ReplayError(std::string("damaged: '") + key + "' has no value");
+        return word;
+    };
+    r.gameVersion = expect("game");
+    if (!expectVersion.empty() && r.gameVersion != expectVersion) {
+        throw ReplayError("recorded by starlap " + r.gameVersion + "; this is starlap " + expectVersion);
+    }
+    r.level = ReadInt(expect("level"), "level");
+    r.car = ReadInt(expect("car"), "car");
+    r.steps = ReadInt(expect("steps"), "steps");
+    r.end.result = expect("end");
+    if (r.end.result != "finish" && r.end.result != "crash" && r.end.result != "unfinished") {
+        throw ReplayError("damaged: unknown result '" + r.end.result + "'");
+    }
+    std::string t, c, x, y, z;
+    if (!(in >> t >> c >> x >> y >> z)) throw ReplayError("damaged: the end line is short");
+    r.end.time = ReadFloat(t, "end time");
+    r.end.coins = ReadInt(c, "end coins");
+    r.end.position = {ReadFloat(x, "end x"), ReadFloat(y, "end y"), ReadFloat(z, "end z")};
+    const int count = ReadInt(expect("changes"), "changes");
+    r.changes.reserve(static_cast<std::size_t>(std::min(count, 1 << 20)));
+    int lastStep = 0;
+    for (int i = 0; i < count; ++i) {
+        std::string s, k, v;
+        if (!(in >> s >> k >> v)) throw ReplayError("damaged: fewer changes than announced");
+        Change ch;
+        ch.step = ReadInt(s, "a change's step");
+        if (ch.step < lastStep || ch.step >= std::max(r.steps, 1)) throw ReplayError("damaged: changes out of step order");
+        lastStep = ch.step;
+        if (k.size() != 1 || std::string("vhts").find(k[0]) == std::string::npos) {
+            throw ReplayError("damaged: unknown input '" + k + "'");
+        }
+        ch.kind = static_cast<Kind>(k[0]);
+        ch.value = ReadFloat(v, "a change's value");
+        r.changes.push_back(ch);
+    }
+    if (in >> word) throw ReplayError("damaged: more changes than announced");
+    return r;
+}
+
+Replay Replay::Load(const std::filesystem::path& file, const std::string& expectVersion) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ReplayError("cannot read '" + file.string() + "'");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    try {
+        return Parse(text, expectVersion);
+    } catch (const ReplayError& e) {
+        throw ReplayError("replay '" + file.string() + "': " + e.what());
+    }
+}
+
+void Replay::Save(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << Text();
+        out.flush();
+        if (!out) throw ReplayError("cannot write '" + tmp.string() + "'");
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw ReplayError("cannot write '" + file.string() + "'");
+    }
+}
+
+}  // namespace starlap

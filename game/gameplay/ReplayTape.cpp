@@ -1,0 +1,152 @@
+#include "game/gameplay/ReplayTape.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/DataManager.h"
+#include "game/gameplay/CarController.h"
+#include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/IngameManager.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace starlap {
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string Show(const ReplayEnd& e) {
+    std::ostringstream s;
+    s.precision(9);
+    s << e.result << " in " << e.time << " s, " << e.coins << " coins, at (" << e.position.x << ", " << e.position.y
+      << ", " << e.position.z << ")";
+    return s.str();
+}
+
+}  // namespace
+
+std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got) {
+    const bool same = want.result == got.result && SameBits(want.time, got.time) && want.coins == got.coins &&
+                      SameBits(want.position.x, got.position.x) && SameBits(want.position.y, got.position.y) &&
+                      SameBits(want.position.z, got.position.z);
+    if (same) return {};
+    return "recorded " + Show(want) + "; played " + Show(got);
+}
+
+void ReplayTape::Awake() {
+    // Every car of the scene is hooked before any step: the one the play drives is picked later.
+    auto* gm = IngameManager::ins.Get();
+    if (!gm) return;
+    playing_ = ReplayLaunch::playback;
+    replay_.gameVersion = ReplayLaunch::gameVersion;
+    for (auto& ref : gm->carControllers) {
+        if (!ref) continue;
+        CarController* car = ref.Get();
+        car->stepTap = [this, car](StepInput& in) { Step(*car, in); };
+    }
+}
+
+void ReplayTape::Start() { StartCoroutine(WatchForEnd()); }
+
+// The finish and the hazards are met in the physics step's contacts: the end is taken right
+// after that step, before the frame (or the process) moves on.
+engine::Routine ReplayTape::WatchForEnd() {
+    while (!ended_) {
+        co_await engine::WaitForFixedUpdate{};
+        if (car_ && IngameManager::ins && IngameManager::ins->finish) End(*car_);
+    }
+}
+
+void ReplayTape::OnDestroy() {
+    if (IngameManager::ins) {
+        for (auto& ref : IngameManager::ins->carControllers) {
+            if (ref) ref->stepTap = nullptr;
+        }
+    }
+    // A run left before its end (quit, timeout, back to the map) is still written when asked for.
+    if (!written_ && !playing_ && !ReplayLaunch::recordTo.empty() && car_) {
+        replay_.end.result = "unfinished";
+        try {
+            replay_.Save(ReplayLaunch::recordTo);
+        } catch (const std::exception& e) {
+            engine::Log::Error("replay: {}", e.what());
+        }
+    }
+}
+
+void ReplayTape::Step(CarController& car, StepInput& in) {
+    if (ended_) return;
+    if (!car_) {
+        car_ = &car;
+        replay_.level = DataManager::ins && DataManager::ins->playerData ? DataManager::ins->playerData->level : 0;
+        replay_.car = IngameManager::ChosenCar();
+        const auto& cars = IngameManager::ins->carControllers;
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            if (cars[i].Get() == &car) replay_.car = static_cast<int>(i);
+        }
+    }
+    if (IngameManager::ins && IngameManager::ins->finish) {
+        End(car);
+        return;
+    }
+    if (playing_) {
+        playing_->Apply(step_, cursor_, held_);
+        in = held_;
+        // Past the recorded end with no end of its own: the run has left the recorded one.
+        if (step_ > playing_->steps) End(car);
+    } else {
+        replay_.Record(step_, in);
+    }
+    ++step_;
+}
+
+void ReplayTape::End(CarController& car) {
+    ended_ = true;
+    const auto& gm = *IngameManager::ins;
+    ReplayEnd end;
+    end.result = !gm.finish ? "unfinished" : car.crashed() ? "crash" : "finish";
+    end.time = gm.timeRun;
+    end.coins = gm.coinCount;
+    end.position = car.transform().position();
+    if (playing_) {
+        const std::string why = ReplayDifference(playing_->end, end);
+        if (!why.empty()) engine::Log::Warning("replay: the run left the recording: {}", why);
+        if (ReplayLaunch::onPlaybackEnd) ReplayLaunch::onPlaybackEnd(why.empty(), why);
+        return;
+    }
+    replay_.steps = step_;
+    replay_.end = end;
+    if (!ReplayLaunch::recordTo.empty()) {
+        try {
+            replay_.Save(ReplayLaunch::recordTo);
+            written_ = true;
+            engine::Log::Info("replay: run written to {}", ReplayLaunch::recordTo.string());
+        } catch (const std::exception& e) {
+            engine::Log::Error("replay: {}", e.what());
+        }
+    }
+    if (end.result == "finish" && !GameplayLaunch::bot) KeepBestRun();
+}
+
+void ReplayTape::KeepBestRun() const {
+    if (ReplayLaunch::bestRunDir.empty()) return;
+    const auto file = ReplayLaunch::bestRunDir / BestRunFileName(replay_.level, replay_.car);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        try {
+            const Replay old = Replay::Load(file, "");
+            if (old.end.result == "finish" && old.end.time <= replay_.end.time) return;
+        } catch (const ReplayError& e) {
+            engine::Log::Warning("replay: replacing an unreadable best run: {}", e.what());
+        }
+    }
+    try {
+        replay_.Save(file);
+        engine::Log::Info("replay: a new best run kept in {}", file.string());
+    } catch (const std::exception& e) {
+        engine::Log::Error("replay: {}", e.what());
+    }
+}
+
+}  // namespace starlap

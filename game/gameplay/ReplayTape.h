@@ -1,0 +1,65 @@
+// The tape of one play: hooked into the car's physics step, it records the inputs of every step
+// (and keeps the player's best finish per level and car in the replay folder), or, playing a
+// replay, replaces the car's inputs with the recorded ones. At the step the run ends it notes
+// the result and the car's position; a played replay then says whether it ran as recorded.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "game/gameplay/Replay.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace starlap {
+
+class CarController;
+
+struct ReplayLaunch {
+    static inline std::string gameVersion;             // written into every replay
+    static inline std::filesystem::path bestRunDir;    // empty: best runs are not kept
+    static inline std::filesystem::path recordTo;      // empty: this run is not written out
+    static inline std::shared_ptr<const Replay> playback;
+    // Told once when a played replay ends: true when it ran as recorded, with what differed.
+    static inline std::function<void(bool same, const std::string& why)> onPlaybackEnd;
+
+    static void Reset() {
+        recordTo.clear();
+        playback.reset();
+        onPlaybackEnd = nullptr;
+    }
+};
+
+// Whether `got` is the recorded end `want`, bit for bit; else what differs.
+std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got);
+
+class ReplayTape : public engine::Component {
+public:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    const Replay& replay() const { return replay_; }
+    bool ended() const { return ended_; }
+
+private:
+    void Step(CarController& car, StepInput& in);
+    engine::Routine WatchForEnd();
+    void End(CarController& car);
+    void KeepBestRun() const;
+
+    Replay replay_;
+    std::shared_ptr<const Replay> playing_;
+    std::size_t cursor_ = 0;
+    StepInput held_;
+    int step_ = 0;
+    bool ended_ = false;
+    bool written_ = false;
+    CarController* car_ = nullptr;
+};
+
+}  // namespace starlap
