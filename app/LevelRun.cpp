@@ -59,8 +59,9 @@ LevelRun::LevelRun(engine::Runtime& rt, const Options& options) {
             std::cerr << "starlap: the replay no longer runs as recorded: "
                       << (difference_.empty() ? "it never reached its recorded end" : difference_) << std::endl;
         }
+        if (replay) code_ = replayed_ ? 0 : 1;  // also when the window stays open
         if (!quitAfter) return;
-        code_ = replay ? (replayed_ ? 0 : 1) : r.result == "finish" ? 0 : 1;
+        if (!replay) code_ = r.result == "finish" ? 0 : 1;
         rt.RequestQuit();
     };
 }

@@ -107,9 +107,10 @@ Replay Replay::Parse(const std::string& text, const std::string& expectVersion) 
         throw ReplayError("damaged: the checksum line is missing (cut short?)");
     }
     const std::string body = text.substr(0, at);
-    unsigned long stored = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str() + at, "check %8lx%c", &stored, &tail) < 1 || stored != Checksum(body)) {
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "check %08" PRIx32, Checksum(body));
+    const std::string tail = text.substr(at);
+    if (tail != std::string(sum) + "\n" && tail != sum) {
         throw ReplayError("damaged: the checksum does not match the contents");
     }
     std::istringstream in(body);

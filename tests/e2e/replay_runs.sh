@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Recorded runs play back exactly: replay_runs.sh BINARY
+# A bot run recorded headless replays to the same result line at other frame lengths; one
+# recorded in an (offscreen) window replays headless and in the window to the same result; a
+# damaged replay is refused.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+run() { "$bin" --data-dir "$work/data" --log-level error "$@"; }
+
+want=$(run --headless --level 0 --bot --record "$work/bot.replay")
+[ -s "$work/bot.replay" ] || fail "no replay written"
+for dt in 0.02 0.05 0.25; do
+  got=$(run --headless --fixed-dt "$dt" --replay "$work/bot.replay")
+  code=$?
+  [ $code -eq 0 ] || fail "replay at frame length $dt: exit $code"
+  [ "$got" = "$want" ] || fail "replay at frame length $dt: '$got', recorded '$want'"
+done
+
+export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=true
+echo '{"cmd":"wait","seconds":40}' > "$work/wait.jsonl"
+windowed=$(run --offscreen --size 320x180 --level 0 --bot --record "$work/window.replay" --drive "$work/wait.jsonl" | head -1)
+[[ "$windowed" == *'"result":"finish"'* ]] || fail "windowed bot run: '$windowed'"
+got=$(run --headless --replay "$work/window.replay")
+code=$?
+[ $code -eq 0 ] && [ "$got" = "$windowed" ] || fail "windowed recording replayed headless: exit $code, '$got', recorded '$windowed'"
+run --offscreen --size 320x180 --replay "$work/bot.replay" --drive "$work/wait.jsonl" > "$work/window.out"
+code=$?
+got=$(head -1 "$work/window.out")
+[ $code -eq 0 ] && [ "$got" = "$want" ] || fail "headless recording replayed in the window: exit $code, '$got', recorded '$want'"
+
+sed 's/^level 0$/level 1/' "$work/bot.replay" > "$work/damaged.replay"
+msg=$(run --headless --replay "$work/damaged.replay" 2>&1 >/dev/null)
+code=$?
+[ $code -eq 1 ] && [[ "$msg" == *"damaged"* ]] || fail "damaged replay: exit $code, '$msg'"
+run --headless --replay "$work/bot.replay" --level 0 2>/dev/null
+[ $? -eq 2 ] || fail "--replay with --level is not refused"
+exit $failed
