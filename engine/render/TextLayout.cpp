@@ -41,6 +41,44 @@ std::vector<Line> SplitLines(const std::u32string& text) {
     return lines;
 }
 
+// Breaks each line wider than maxWidth (raster pixels) at its last space that fits, or between
+// two characters when a word alone is too wide (text without spaces, such as Chinese). The space
+// a line breaks at is dropped. False if the atlas filled.
+bool WrapLines(GlyphCache& cache, std::vector<Line>& lines, int px, float maxWidth) {
+    std::vector<Line> out;
+    for (const Line& line : lines) {
+        std::u32string_view rest = line.text;
+        float width = 0.0f;
+        std::size_t i = 0, space = std::u32string_view::npos;
+        GlyphId prev;
+        while (i < rest.size()) {
+            const CachedGlyph* g = cache.Get(rest[i], px);
+            if (!g) return false;
+            width += cache.fonts().Kerning(prev, g->id, px) + g->advance;
+            prev = g->id;
+            if (rest[i] == U' ') {
+                space = i;
+            } else if (width > maxWidth && i > 0) {
+                const bool atSpace = space != std::u32string_view::npos;
+                out.push_back({rest.substr(0, atSpace ? space : i)});
+                rest.remove_prefix(atSpace ? space + 1 : i);
+                width = 0.0f;
+                i = 0;
+                space = std::u32string_view::npos;
+                prev = GlyphId();
+                continue;
+            }
+            ++i;
+        }
+        out.push_back({rest});
+    }
+    for (Line& l : out) {
+        if (!LineWidth(cache, l.text, px, l.width)) return false;
+    }
+    lines = std::move(out);
+    return true;
+}
+
 }  // namespace
 
 std::u32string TextLayout::Decode(std::string_view utf8) {
@@ -75,19 +113,38 @@ glm::vec2 TextLayout::Measure(GlyphCache& cache, std::string_view utf8, float fo
 }
 
 bool TextLayout::Layout(GlyphCache& cache, std::string_view utf8, float fontSize, TextAlign align, const glm::vec2& min,
-                        const glm::vec2& max, std::vector<GlyphQuad>& out) {
+                        const glm::vec2& max, std::vector<GlyphQuad>& out, bool wrap) {
     if (!(fontSize > 0.0f)) return true;
-    const int px = RasterSize(fontSize);
-    const float scale = fontSize / static_cast<float>(px);
     const std::u32string text = Decode(utf8);
-    std::vector<Line> lines = SplitLines(text);
-    for (Line& l : lines) {
-        if (!LineWidth(cache, l.text, px, l.width)) return false;
-        l.width *= scale;
+    const glm::vec2 box = max - min;
+    int px = 0;
+    float scale = 1.0f, lineH = 0.0f, blockH = 0.0f;
+    LineMetrics m;
+    std::vector<Line> lines;
+    // A wrapped label that is still too tall (or has a word too wide) for its box is tried again
+    // a step smaller, down to a fraction of its size; below that it overflows rather than vanish.
+    for (float size = fontSize;; size *= kShrinkStep) {
+        px = RasterSize(size);
+        scale = size / static_cast<float>(px);
+        lines = SplitLines(text);
+        if (wrap && box.x > 0.0f) {
+            if (!WrapLines(cache, lines, px, box.x / scale)) return false;
+        } else {
+            for (Line& l : lines) {
+                if (!LineWidth(cache, l.text, px, l.width)) return false;
+            }
+        }
+        float widest = 0.0f;
+        for (Line& l : lines) {
+            l.width *= scale;
+            widest = std::max(widest, l.width);
+        }
+        m = cache.fonts().Metrics(px);
+        lineH = m.lineHeight * scale;
+        blockH = lineH * static_cast<float>(lines.size());
+        const bool fits = blockH <= box.y + 0.5f && widest <= box.x + 0.5f;
+        if (!wrap || fits || size * kShrinkStep < fontSize * kSmallestFit) break;
     }
-    const LineMetrics m = cache.fonts().Metrics(px);
-    const float lineH = m.lineHeight * scale;
-    const float blockH = lineH * static_cast<float>(lines.size());
     const int vpart = VerticalPart(align), hpart = HorizontalPart(align);
     float top = vpart == 0 ? min.y : vpart == 1 ? (min.y + max.y - blockH) * 0.5f : max.y - blockH;
     // Centre the glyph box (ascender + descender) inside each line's height.

@@ -175,7 +175,7 @@ void UiRenderer::DrawImage(const UiDrawItem& item, const QuadStyle& base) {
     AddQuad(item.min, item.max, {0, 0}, {1, 1}, s);
 }
 
-// A label is laid out again only when its text, size, alignment or rectangle changed, or the
+// A label is laid out again only when its text, size, alignment, wrapping or rectangle changed, or the
 // glyph atlas was reset since (its glyphs moved); otherwise last frame's quads are drawn again.
 void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     if (item.text.empty() || !glyphs() || glyphs_->fonts().faceCount() == 0) return;
@@ -186,7 +186,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
         cached = &laidOut_[item.object];
         cached->frame = frame_;
         if (cached->atlasResets == glyphs_->resets() && cached->fontSize == item.fontSize && cached->align == item.align &&
-            cached->min == item.min && cached->max == item.max && cached->text == item.text) {
+            cached->wrap == item.wrap && cached->min == item.min && cached->max == item.max && cached->text == item.text) {
             for (const GlyphQuad& q : cached->quads) AddQuad(q.min, q.max, q.uvMin, q.uvMax, s);
             return;
         }
@@ -194,7 +194,8 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     bool complete = false;
     for (int attempt = 0; attempt < 2 && !complete; ++attempt) {
         glyphQuads_.clear();
-        complete = TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_);
+        complete = TextLayout::Layout(*glyphs_, item.text, item.fontSize, item.align, item.min, item.max, glyphQuads_,
+                                        item.wrap);
         if (complete) break;
         // The atlas is full: draw what is queued with the glyphs it has, then start afresh.
         Flush();
@@ -206,6 +207,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     cached->text = item.text;
     cached->fontSize = item.fontSize;
     cached->align = item.align;
+    cached->wrap = item.wrap;
     cached->min = item.min;
     cached->max = item.max;
     cached->quads = glyphQuads_;

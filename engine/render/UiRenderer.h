@@ -57,6 +57,7 @@ private:
         std::string text;
         float fontSize = 0.0f;
         TextAlign align = TextAlign::UpperLeft;
+        bool wrap = false;
         glm::vec2 min{0.0f}, max{0.0f};
         int atlasResets = -1;
         std::uint64_t frame = 0;  // last drawn

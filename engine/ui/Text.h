@@ -16,6 +16,9 @@ public:
 
     float fontSize = 14.0f;  // canvas units; the draw list scales it to pixels
     TextAlign alignment = TextAlign::UpperLeft;
+    // Break lines at spaces to stay inside the rectangle's width, and draw the text smaller when
+    // the wrapped lines are still taller than the rectangle. Off: lines break only at '\n'.
+    bool wrap = false;
 
     const std::string& text() const { return text_; }
     // Malformed UTF-8 is logged and shown with replacement characters instead.

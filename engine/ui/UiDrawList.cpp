@@ -81,12 +81,14 @@ void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<Ui
         item.text.clear();
         item.fontSize = 14.0f;
         item.align = TextAlign::UpperLeft;
+        item.wrap = false;
     } else if (const auto* txt = dynamic_cast<const Text*>(&g)) {
         if (txt->text().empty()) return;
         item.kind = UiDrawItem::Kind::Text;
         item.text = txt->text();
         item.fontSize = txt->fontSize * scale;
         item.align = txt->alignment;
+        item.wrap = txt->wrap;
         item.sprite.clear();
         item.fillMethod = FillMethod::None;
         item.fillAmount = 1.0f;

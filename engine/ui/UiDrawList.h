@@ -30,10 +30,12 @@ struct UiDrawItem {
     bool clockwise = true;
 
     // Text: UTF-8 label, font size in pixels (canvas scale already applied), alignment inside
-    // [min, max]. Text that does not fit is not wrapped by the model; the renderer may clip it.
+    // [min, max]. The model does not measure text: a label that does not fit overflows, unless
+    // wrap is set, which asks the renderer to break its lines (and shrink it) to fit [min, max].
     std::string text;
     float fontSize = 14.0f;
     TextAlign align = TextAlign::UpperLeft;
+    bool wrap = false;
 
     // When set, only the part inside [clipMin, clipMax] is visible (scroll view viewports).
     bool clip = false;

@@ -31,9 +31,15 @@ ui::Place PlaceOf(const sdk::AdViewState& s) {
     return {};
 }
 
+// Headline and body font sizes (reference units) of each kind of box.
+constexpr glm::vec2 kBannerText{30.0f, 22.0f};
+constexpr glm::vec2 kMrecText{46.0f, 34.0f};
+constexpr glm::vec2 kFullScreenText{96.0f, 52.0f};
+
 }  // namespace
 
-AdOverlay::Box AdOverlay::MakeBox(engine::Transform& parent, const char* name, bool fullScreen) {
+AdOverlay::Box AdOverlay::MakeBox(engine::Transform& parent, const char* name, bool fullScreen, float headlineSize,
+                                  float bodySize) {
     Box b;
     auto& bg = ui::MakeImage(name, parent, fullScreen ? ui::Fill() : ui::At({0.5f, 0.5f}, {640, 100}), ui::color::kPanel,
                              fullScreen ? "" : "rounded");
@@ -41,9 +47,11 @@ AdOverlay::Box AdOverlay::MakeBox(engine::Transform& parent, const char* name, b
     b.background = &bg;
     auto& t = bg.transform();
     b.headline = &ui::MakeText("Headline", t, ui::Place{{0.05f, 0.5f}, {0.95f, 0.95f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "",
-                               fullScreen ? 96.0f : 30.0f, ui::color::kWhite);
+                               headlineSize, ui::color::kWhite);
+    b.headline->wrap = true;
     b.body = &ui::MakeText("Body", t, ui::Place{{0.05f, 0.05f}, {0.95f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, "",
-                           fullScreen ? 52.0f : 22.0f, ui::color::kWhite);
+                           bodySize, ui::color::kWhite);
+    b.body->wrap = true;
     bg.gameObject().SetActive(false);
     return b;
 }
@@ -53,9 +61,9 @@ AdOverlay& AdOverlay::Build() {
     canvas.SetActive(false);
     canvas.AddComponent<DontDestroy>();
     auto& overlay = canvas.AddComponent<AdOverlay>();
-    overlay.banner_ = MakeBox(canvas.transform(), "Banner", false);
-    overlay.mrec_ = MakeBox(canvas.transform(), "Mrec", false);
-    overlay.full_ = MakeBox(canvas.transform(), "FullScreenAd", true);
+    overlay.banner_ = MakeBox(canvas.transform(), "Banner", false, kBannerText.x, kBannerText.y);
+    overlay.mrec_ = MakeBox(canvas.transform(), "Mrec", false, kMrecText.x, kMrecText.y);
+    overlay.full_ = MakeBox(canvas.transform(), "FullScreenAd", true, kFullScreenText.x, kFullScreenText.y);
     auto& full = overlay.full_.root->transform();
     overlay.countdown_ = &ui::MakeText("txt_countdown", full, ui::At({0.5f, 0.12f}, {900, 80}), "", 44, ui::color::kWhite);
     auto& close = ui::MakeImage("btn_close", full, ui::At({0.95f, 0.92f}, {110, 110}), glm::vec4(0, 0, 0, 0.6f), "circle");

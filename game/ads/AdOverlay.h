@@ -32,7 +32,8 @@ private:
         engine::Ref<engine::Text> body;
         std::string shown;  // the creative on the box now, so it is filled once, not every frame
     };
-    static Box MakeBox(engine::Transform& parent, const char* name, bool fullScreen);
+    // Headline and body sizes suit the box; texts too long for it wrap and, if need be, shrink.
+    static Box MakeBox(engine::Transform& parent, const char* name, bool fullScreen, float headlineSize, float bodySize);
     static void Fill(Box& box, const sdk::HouseCreative& creative);
     void ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view);
     void ShowView(Box& box, const std::optional<sdk::AdViewState>& state);

@@ -105,6 +105,53 @@ TEST_F(TextTest, LinesBreakAtNewlinesOnly) {
     EXPECT_LT(two.x, one.x);
 }
 
+struct WrapCase {
+    const char* name;
+    const char* text;
+    glm::vec2 box;
+    bool shrinks;  // the wrapped lines are too tall at the given size
+};
+
+class Wrapping : public TextTest, public ::testing::WithParamInterface<WrapCase> {};
+
+// A wrapping label keeps every glyph inside its rectangle: long sentences break at spaces, text
+// without spaces breaks between characters, and a block still too tall is drawn smaller.
+TEST_P(Wrapping, KeepsTheTextInsideItsRectangle) {
+    engine::GlyphCache cache(*fonts);
+    const glm::vec2 min(50, 40), max = min + GetParam().box;
+    const float size = 22.0f;
+    std::vector<GlyphQuad> plain, wrapped;
+    ASSERT_TRUE(TextLayout::Layout(cache, GetParam().text, size, TextAlign::MiddleCenter, min, max, plain));
+    ASSERT_TRUE(TextLayout::Layout(cache, GetParam().text, size, TextAlign::MiddleCenter, min, max, wrapped, true));
+    const glm::vec4 p = Extent(plain), w = Extent(wrapped);
+    EXPECT_GT(p.z - p.x, max.x - min.x) << "the fixture must overflow without wrapping";
+    const float bearing = 2.0f;  // a glyph's ink may start a pixel or two outside its pen box
+    EXPECT_GE(w.x, min.x - bearing);
+    EXPECT_LE(w.z, max.x + bearing);
+    EXPECT_GE(w.y, min.y - bearing);
+    EXPECT_LE(w.w, max.y + bearing);
+    EXPECT_EQ(wrapped.size(), plain.size()) << "no visible glyph is lost at a break";
+    const float plainHeight = Extent(plain).w - Extent(plain).y;
+    EXPECT_GT(w.w - w.y, plainHeight * 1.5f) << "more than one line";
+    // Shrinking shows in the glyphs' size: compare the tallest quad of each layout.
+    float tallPlain = 0.0f, tallWrapped = 0.0f;
+    for (const auto& q : plain) tallPlain = std::max(tallPlain, q.max.y - q.min.y);
+    for (const auto& q : wrapped) tallWrapped = std::max(tallWrapped, q.max.y - q.min.y);
+    if (GetParam().shrinks) {
+        EXPECT_LT(tallWrapped, tallPlain * 0.95f);
+    } else {
+        EXPECT_NEAR(tallWrapped, tallPlain, 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Wrapping,
+    ::testing::Values(WrapCase{"SentenceInAWideBox", "The fourth car corners like it is on rails. Try it today.", {540, 200}, false},
+                      WrapCase{"ChineseWithoutSpaces", "第四辆车转弯像在轨道上一样稳定今天就试试吧", {160, 200}, false},
+                      WrapCase{"TooTallShrinks", "Save up for the top car and beat every three-star time.", {230, 60}, true},
+                      WrapCase{"OneWordWiderThanTheBox", "Unbelievablyfastcornering car", {150, 200}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextTest, AFullAtlasIsReportedAndStartsAfreshOnReset) {
     engine::GlyphCache cache(*fonts, 128);
     int placed = 0;
