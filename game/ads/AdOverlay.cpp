@@ -33,7 +33,7 @@ ui::Place PlaceOf(const sdk::AdViewState& s) {
 
 // Headline and body font sizes (reference units) of each kind of box.
 constexpr glm::vec2 kBannerText{30.0f, 22.0f};
-constexpr glm::vec2 kMrecText{46.0f, 34.0f};
+constexpr glm::vec2 kMrecText{40.0f, 32.0f};
 constexpr glm::vec2 kFullScreenText{96.0f, 52.0f};
 
 }  // namespace
