@@ -51,6 +51,8 @@ struct Look {
     static constexpr float kCoinPickRadius = 0.9f;
     static constexpr float kKillDepth = 2.0f;         // below the sea where the kill volume begins
     static constexpr float kSeaMargin = 400.0f;
+    static constexpr float kPoolRim = 0.3f;           // striped rim beside a pool
+    static constexpr float kPoolStripe = 0.6f;        // its stripes' length
     static constexpr float kBatchCell = 60.0f;        // m: fewer, larger batches than the engine's default
 };
 
@@ -441,6 +443,20 @@ struct Builder {
                 const glm::quat rot = YawPitch(mid.yaw, std::atan(mid.grade));
                 if (h.kind == HazardKind::Water) {
                     Box("Water", root, mid.At(side, 0.05f), rot, {h.width, 0.1f, h.length}, "die", true, pal["water"]);
+                    // A striped rim along both sides and pale ripple bars across: a pool reads as a
+                    // hazard by its pattern, not only by its colour (dark water on a dark road).
+                    const float rimX = h.width * 0.5f + Look::kPoolRim * 0.5f;
+                    auto rim = engine::MeshPrimitives::Box({Look::kPoolRim, 0.08f, Look::kPoolStripe});
+                    auto ripple = engine::MeshPrimitives::Box({h.width * 0.8f, 0.03f, 0.14f});
+                    int n = 0;
+                    for (float a = Look::kPoolStripe * 0.5f; a < h.length; a += Look::kPoolStripe, ++n) {
+                        const TrackSample t = path.At(start.s + a);
+                        const glm::quat r = YawPitch(t.yaw, std::atan(t.grade));
+                        const MaterialPtr& m = n % 2 ? pal["dark"] : pal["yellow"];
+                        Flat(Visual("Pool Rim", rim, {m}, t.At(side - rimX, 0.04f), scenery, r));
+                        Flat(Visual("Pool Rim", rim, {m}, t.At(side + rimX, 0.04f), scenery, r));
+                        if (n % 2) Flat(Visual("Ripple", ripple, {pal["white"]}, t.At(side, 0.115f), scenery, r));
+                    }
                     return;
                 }
                 // Striped base plate, a bed of spikes, and the trigger over them.
