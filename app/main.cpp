@@ -4,6 +4,7 @@
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRun.h"
+#include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/OptionsCheck.h"
 #include "app/PrefsCommand.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Platform.h"
 
 #include <csignal>
+#include <unistd.h>
 #include <fstream>
 #include <set>
 #include <iostream>
@@ -27,6 +29,7 @@ namespace {
 struct Cli {
     app::Options options;
     app::PrefsRequest prefs;
+    app::LevelsRequest levels;
     bool events = false;
     std::string eventPrefix;
     bool intKind = false, floatKind = false, textKind = false;
@@ -104,6 +107,19 @@ void AddEventsCommand(CLI::App& cli, Cli& c) {
     ev->callback([&c] { c.events = true; });
 }
 
+void AddLevelsCommands(CLI::App& cli, Cli& c) {
+    auto* levels = cli.add_subcommand("levels", "Check or list the game's levels");
+    levels->require_subcommand(1);
+    levels->fallthrough();
+    auto* check = levels->add_subcommand("check", "Check every level (or the given level files); exit 1 with a list of problems");
+    check->add_option("FILE", c.levels.files, "Level files to check instead of the shipped ones");
+    check->fallthrough();
+    check->callback([&c] { c.levels.action = "check"; });
+    levels->add_subcommand("list", "Print each level's number, name, coins, star limits and reference time")
+        ->fallthrough()
+        ->callback([&c] { c.levels.action = "list"; });
+}
+
 // A value given as "" is never what was meant (`--data-dir ""` would fall back to the real save
 // folder): every option that takes a value refuses an empty one.
 std::string EmptyValue(const CLI::App& app) {
@@ -130,6 +146,8 @@ Commands:
   starlap prefs delete KEY                remove a saved key
   starlap prefs check                     check the save file without changing it
   starlap events [--name PREFIX]          print the stored analytics events, one JSON object a line
+  starlap levels check [FILE...]          check every level (or these files): exit 1 with a list of problems
+  starlap levels list                     print each level's number, name, coins, star limits, reference time
 Every command takes --data-dir DIR. Exit status: 0 success, 1 failure, 2 bad options.
 )";
 
@@ -189,6 +207,7 @@ int main(int argc, char** argv) {
     AddRunOptions(cli, c);
     AddPrefsCommands(cli, c);
     AddEventsCommand(cli, c);
+    AddLevelsCommands(cli, c);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -205,6 +224,14 @@ int main(int argc, char** argv) {
             return app::RunPrefsCommand(c.options.dataDir, c.prefs);
         }
         if (c.events) return app::RunEventsCommand(c.options.dataDir, c.eventPrefix);
+        if (!c.levels.action.empty()) {
+            // Scratch space for the reference runs: never the player's own data.
+            const auto scratch = std::filesystem::temp_directory_path() / ("starlap-levels-" + std::to_string(::getpid()));
+            const int code = app::RunLevelsCommand(c.levels, scratch);
+            std::error_code ec;
+            std::filesystem::remove_all(scratch, ec);
+            return code;
+        }
         c.options.drive = cli.count("--drive") > 0;
         if (!c.devBuild.empty()) c.options.developmentBuild = (c.devBuild == "on");
         if (!app::ApplyLevelOptions(c.options, cli.count("--level") > 0, c.level, cli.count("--car") > 0, c.car)) return 2;

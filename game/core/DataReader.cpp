@@ -67,7 +67,32 @@ DataReader DataReader::Open(const std::string& assetPath) {
     return FromText(assetPath, text);
 }
 
-bool DataReader::Has(const char* key) const { return node_->is_object() && engine::json::Member(*node_, key); }
+bool DataReader::Has(const char* key) const {
+    const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    Seen(v);
+    return v != nullptr;
+}
+
+std::vector<std::string> DataReader::UnknownFields() const {
+    std::vector<std::string> out;
+    auto walk = [&](auto& self, const engine::Json& node, const std::string& path) -> void {
+        if (node.is_array()) {
+            for (std::size_t i = 0; i < node.size(); ++i) self(self, node[i], path + "[" + std::to_string(i) + "]");
+            return;
+        }
+        if (!node.is_object()) return;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string where = path.empty() ? it.key() : path + "." + it.key();
+            if (state_->read.count(&it.value()) == 0) {
+                out.push_back(state_->file + ": " + where + ": unknown field");
+            } else {
+                self(self, it.value(), where);
+            }
+        }
+    };
+    walk(walk, state_->root, "");
+    return out;
+}
 
 std::string DataReader::Where(std::string_view key) const {
     std::string where = state_->file + ": " + path_;
@@ -86,6 +111,7 @@ void DataReader::Wrong(const char* key, std::string_view expected, const engine:
 
 DataReader DataReader::Child(const char* key) const {
     const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    Seen(v);
     std::string path = path_.empty() ? key : path_ + "." + key;
     if (v && !v->is_object()) {
         const_cast<DataReader*>(this)->Wrong(key, "an object", *v);
@@ -97,6 +123,7 @@ DataReader DataReader::Child(const char* key) const {
 std::vector<DataReader> DataReader::Items(const char* key, bool required) const {
     std::vector<DataReader> items;
     const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    Seen(v);
     auto* self = const_cast<DataReader*>(this);
     if (!v) {
         if (required) self->Fail(key, "missing; expected a list");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace starlap {
@@ -40,6 +41,9 @@ public:
     // A cross-field rule broken at `key` of this object.
     void Fail(std::string_view key, std::string_view why);
     bool ok() const { return state_->problems.empty(); }
+    // Every key of the file that no reading asked for ("file: track[2].lenght: unknown field"):
+    // a misspelt field is otherwise silently left at its default.
+    std::vector<std::string> UnknownFields() const;
     const std::vector<std::string>& problems() const { return state_->problems; }
     const engine::Json& value() const { return *node_; }
     const std::string& path() const { return path_; }
@@ -49,7 +53,11 @@ private:
         std::string file;
         engine::Json root;
         std::vector<std::string> problems;
+        std::unordered_set<const engine::Json*> read;  // values some reading asked for
     };
+    void Seen(const engine::Json* v) const {
+        if (v) state_->read.insert(v);
+    }
     DataReader(std::shared_ptr<State> state, const engine::Json* node, std::string path);
     std::string Where(std::string_view key) const;
     void Wrong(const char* key, std::string_view expected, const engine::Json& found);
@@ -72,6 +80,7 @@ bool ReadValue(const engine::Json& v, glm::vec3& out);
 template <class T>
 bool DataReader::Read(const char* key, T& out, std::string_view expected, bool required) {
     const engine::Json* v = node_->is_object() ? engine::json::Member(*node_, key) : nullptr;
+    Seen(v);
     if (!v) {
         if (required) Fail(key, std::string("missing; expected ") + std::string(expected));
         return false;
