@@ -90,7 +90,7 @@ void CheckLayout(const LevelFile& level, LevelReport& report) {
         const float off = Flat(at, s.position) - s.width * 0.5f;
         const float up = at.y - s.position.y;
         if (off > CoinReach::kBeyondEdge || up < -CoinReach::kBelow || up > CoinReach::kAbove) {
-            problem(which + " is outside the route's corridor (no car can reach it): " + Metres(std::max(off, 0.0f)) +
+            problem(which + " at " + Metres(s.s) + " along the track is outside the route's corridor (no car can reach it): " + Metres(std::max(off, 0.0f)) +
                     " beyond the road's edge, " + Metres(up) + " above it");
         }
     };

@@ -98,7 +98,7 @@ TEST(LevelCheck, EachBrokenLevelIsReportedByName) {
         {"finish off the route", Replaced(level, "{\"straight\": 40}", "{\"straight\": 40, \"bot\": {\"side\": 30}}"), records,
          "", "the finish is not reachable along the route"},
         {"coin off the road", Replaced(level, "\"every\": 4}", "\"every\": 4, \"side\": 8}"), records, "",
-         "coins[0] coin 1 is outside the route's corridor"},
+         "coins[0] coin 1 at 30.0 m along the track is outside the route's corridor"},
         {"coin too high", Replaced(level, "\"every\": 4}", "\"every\": 4, \"up\": 9}"), records, "",
          "is outside the route's corridor"},
         {"no record", level, Replaced(records, R"(,
