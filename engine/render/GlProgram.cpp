@@ -40,7 +40,14 @@ GLuint Compile(const std::string& label, GLenum kind, const std::string& text) {
 }  // namespace
 
 void GlProgram::Release() {
-    if (id_ != 0) glDeleteProgram(id_);
+    if (id_ != 0) {
+        // A deleted program stays in use until another replaces it, and its name then dies:
+        // whoever reads GL_CURRENT_PROGRAM next and restores it (Warm) would pass a dead name.
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (static_cast<GLuint>(current) == id_) glUseProgram(0);
+        glDeleteProgram(id_);
+    }
     id_ = 0;
     pending_ = false;
     locations_.clear();

@@ -368,4 +368,24 @@ TEST_F(DemoRender, DrawingChoicesApplyOnTheNextFrameAndKeepThePicture) {
     engine::RenderQuality::Reset();
 }
 
+// A scene that sets the renderer up again in the same context (a benchmark per level, a tool)
+// must draw without GL errors: the old renderer's programs are gone, none of them left in use.
+TEST_F(DemoRender, ARendererSetUpAgainInTheSameContextDrawsWithoutGlErrors) {
+    Open(320, 180);
+    Frames(2);
+    session->renderer()->Shutdown();
+    const std::int64_t since = engine::Log::LastNumber();
+    engine::Runtime again;
+    engine::GlRenderer* r = engine::GlRenderer::Install(again, {});
+    ASSERT_NE(r, nullptr);
+    engine::RegisterDemoScene(again);
+    again.LoadSceneImmediate("Demo");
+    for (int i = 0; i < 3; ++i) again.Frame(engine::WindowedSession::kFixedStep);
+    r->Shutdown();
+    for (const engine::LogLine& line : engine::Log::Since(since)) {
+        EXPECT_EQ(line.text.find("OpenGL error"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace
