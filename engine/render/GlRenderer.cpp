@@ -159,7 +159,7 @@ void GlRenderer::Render() {
     DrawFrame(setup);
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     lastFrameDirect_ = setup.direct;
-    WarmOne();
+    if (frame_ > 0) WarmOne();  // the first frame goes out as soon as it is drawn
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
     for (GLenum e = glGetError(); e != GL_NO_ERROR && glErrorsLogged_ < 5; e = glGetError()) {
         Log::Error("OpenGL error 0x{:x} while drawing frame {}", e, frame_);

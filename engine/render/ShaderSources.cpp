@@ -230,7 +230,9 @@ void main() {
 )";
 
 // Built once per kind and fill (KIND 0 shape, 1 sprite texture, 2 text; FILL 0 or 1), because
-// the software rasteriser would otherwise pay for every kind's code on every pixel. Shapes
+// the software rasteriser would otherwise pay for every kind's code on every pixel. KIND 3 picks
+// the kind per quad from vShape.x: one program for the first frame, whose draw-time machine
+// code the software rasteriser generates once instead of once per variant. Shapes
 // (vShape.x): 0 plain, 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal,
 // 2 vertical, 3 radial; amount; origin; clockwise. Local coordinates run 0..1 across the
 // rectangle from its top-left corner.
@@ -252,7 +254,7 @@ bool Filled(vec2 p) {
     int method = int(vFill.x + 0.5);
     float amount = vFill.y;
     int origin = int(vFill.z + 0.5);
-    if (amount >= 1.0) return true;
+    if (method == 0 || amount >= 1.0) return true;
     if (amount <= 0.0) return false;
     if (method == 1) return origin == 0 ? p.x <= amount : p.x >= 1.0 - amount;
     if (method == 2) return origin == 0 ? (1.0 - p.y) <= amount : p.y <= amount;
@@ -291,6 +293,10 @@ void main() {
     c *= texture(uSprite, vUv);
 #elif KIND == 2
     c.a *= texture(uAtlas, vUv).r;
+#elif KIND == 3
+    if (abs(vShape.x - 2.0) < 0.5) c.a *= texture(uAtlas, vUv).r;
+    else if (abs(vShape.x - 1.0) < 0.5) c *= texture(uSprite, vUv);
+    else c.a *= ShapeCoverage(vLocal, vShape);
 #else
     c.a *= ShapeCoverage(vLocal, vShape);
 #endif

@@ -36,6 +36,17 @@ float FillCode(FillMethod m) {
     return 0.0f;
 }
 
+// The unfilled variants in the order they are readied after the first frame (shapes, text,
+// sprites: the loading screen and menus draw them in about that order of need).
+constexpr int kWarmOrder[3] = {0, 2, 1};
+
+bool Ready(int kind, int readied) {
+    for (int i = 0; i < readied; ++i) {
+        if (kWarmOrder[i] == kind) return true;
+    }
+    return false;
+}
+
 template <class T>
 void Attrib(GLuint index, int count, std::size_t offset) {
     glEnableVertexAttribArray(index);
@@ -54,6 +65,10 @@ bool UiRenderer::Init() {
                                          });
         }
     }
+    any_.Define("ui any", ShaderSources::kUiVertex, ShaderSources::kUiFragment, "#define KIND 3\n#define FILL 0\n", [](GlProgram& p) {
+        p.Set("uSprite", 0);
+        p.Set("uAtlas", 1);
+    });
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -89,6 +104,8 @@ bool UiRenderer::Init() {
 }
 
 void UiRenderer::Release() {
+    any_.Release();
+    variantsReady_ = 0;
     for (auto& row : programs_) {
         for (GlProgram& p : row) p.Release();
     }
@@ -151,6 +168,7 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height
         }
     }
     Flush();
+    if (frame_ > 1) WarmNextVariant();
     glDisable(GL_BLEND);
     // Labels no longer drawn give their layouts up.
     std::erase_if(laidOut_, [&](const auto& entry) { return entry.second.frame != frame_; });
@@ -214,8 +232,32 @@ void UiRenderer::DrawText(const UiDrawItem& item, QuadStyle s) {
     cached->atlasResets = complete ? glyphs_->resets() : -1;  // a partial layout is tried again
 }
 
+// The software rasteriser generates a program's machine code for the pipeline state of its
+// first draw; a zero-area triangle in the UI pass's state does that now without drawing a pixel,
+// so the variant takes over from the next frame without a stall of its own on first use.
+void UiRenderer::WarmNextVariant() {
+    if (variantsReady_ >= 3) return;
+    GlProgram& p = programs_[kWarmOrder[variantsReady_]][0];
+    ++variantsReady_;
+    if (!p.valid()) return;
+    p.Use();
+    p.Set("uScreen", screen_);
+    current_ = nullptr;
+    const Vertex v{};
+    const std::uint32_t zero[3] = {0, 0, 0};
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, &v, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof zero, zero, GL_STREAM_DRAW);
+    GlTiming::Scope timing;
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
 void UiRenderer::UseProgram(int kind, bool fill) {
     GlProgram* want = &programs_[kind][fill ? 1 : 0];
+    if (!fill && !Ready(kind, variantsReady_)) want = &any_;
     if (want == current_) return;
     Flush();
     current_ = want;

@@ -72,7 +72,12 @@ private:
     void UseProgram(int kind, bool fill);
     void WaitForFonts();
 
+    // Readies one unfilled variant a frame (its draw-time code) while the first frames use any_.
+    void WarmNextVariant();
+
     GlProgram programs_[3][2];
+    GlProgram any_;          // every kind, no fill: the first frame draws with this one program
+    int variantsReady_ = 0;  // unfilled variants readied so far, in kWarmOrder
     glm::vec2 screen_{1.0f};
     GlProgram* current_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;

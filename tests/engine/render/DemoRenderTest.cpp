@@ -24,6 +24,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -386,6 +387,74 @@ TEST_F(DemoRender, ARendererSetUpAgainInTheSameContextDrawsWithoutGlErrors) {
         EXPECT_EQ(line.text.find("OpenGL error"), std::string::npos) << line.text;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The first UI frame draws every kind with one program (the software rasteriser then generates
+// machine code once); the per-kind programs that take over afterwards must show the same picture.
+TEST_F(DemoRender, TheFirstUiFrameLooksLikeTheFramesAfterIt) {
+    Open(320, 180);
+    const std::filesystem::path previous = engine::Paths::AssetRoot();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "starlap-first-frame-test";
+    std::filesystem::create_directories(root / "ui");
+    { std::ofstream(root / "manifest.json") << "{}"; }
+    PixelImage png;
+    png.width = png.height = 2;
+    png.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    ASSERT_TRUE(png.SavePng((root / "ui" / "checker.png").string()));
+    engine::Paths::SetAssetRoot(root);
+    auto image = [](glm::vec2 min, glm::vec2 max, const std::string& sprite, glm::vec4 color) {
+        UiDrawItem it;
+        it.min = min;
+        it.max = max;
+        it.sprite = sprite;
+        it.color = color;
+        return it;
+    };
+    std::vector<UiDrawItem> items = {image({0, 0}, {320, 180}, "", {0.1f, 0.1f, 0.3f, 1}),
+                                     image({10, 10}, {110, 60}, "rounded", {1, 0.8f, 0.1f, 1}),
+                                     image({120, 10}, {170, 60}, "circle", {0.2f, 0.9f, 0.3f, 0.8f}),
+                                     image({180, 10}, {240, 70}, "checker", {1, 1, 1, 1})};
+    UiDrawItem label;
+    label.kind = UiDrawItem::Kind::Text;
+    label.min = {10, 90};
+    label.max = {310, 170};
+    label.text = "Loading 星";
+    label.fontSize = 40.0f;
+    label.color = {1, 1, 1, 1};
+    items.push_back(label);
+
+    engine::UiRenderer ui;
+    ASSERT_TRUE(ui.Init());
+    GLuint fbo = 0, color = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 320, 180);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    auto frame = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui.Draw(items, 320, 180);
+        std::vector<std::uint8_t> px(320 * 180 * 4);
+        glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    const auto first = frame();
+    std::vector<std::uint8_t> later;
+    for (int i = 0; i < 5; ++i) later = frame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const auto differing = std::count_if(first.begin(), first.end(), [&, i = std::size_t{0}](std::uint8_t v) mutable {
+        return std::abs(int(v) - int(later[i++])) > 2;
+    });
+    EXPECT_EQ(differing, 0) << "channels that differ between the first frame and a later one";
+    const auto background = std::count(first.begin(), first.end(), std::uint8_t{0});
+    EXPECT_LT(background, static_cast<long>(first.size() / 2)) << "the first frame drew something";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteFramebuffers(1, &fbo);
+    ui.Release();
+    engine::Paths::SetAssetRoot(previous);
 }
 
 }  // namespace
