@@ -59,12 +59,16 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
     auto& tut = ui::MakeImage("objTut", t, ui::At({0.5f, 0.64f}, {1180, 250}), col::kPanel, "rounded");
     tut.raycastTarget = false;
     auto& tt = tut.transform();
-    ui::MakeText("Line1", tt, ui::Band({0.03f, 0.62f}, {0.97f, 0.95f}), "Hold GAS to drive, BRAKE or REV to slow down", 46,
-                 col::kWhite);
-    ui::MakeText("Line2", tt, ui::Band({0.03f, 0.33f}, {0.97f, 0.64f}), "Steer to the finish and beat the ★★★ time!", 46,
-                 col::kAccent);
-    ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Esc pause", 34,
-                 col::kSoft);
+    // Each hint line keeps to its band: a line too long for the panel is drawn smaller.
+    for (engine::Text* line :
+         {&ui::MakeText("Line1", tt, ui::Band({0.03f, 0.62f}, {0.97f, 0.95f}), "Hold GAS to drive, BRAKE or REV to slow down", 46,
+                        col::kWhite),
+          &ui::MakeText("Line2", tt, ui::Band({0.03f, 0.33f}, {0.97f, 0.64f}), "Steer to the finish and beat the ★★★ time!", 46,
+                        col::kAccent),
+          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Esc pause", 34,
+                        col::kSoft)}) {
+        line->wrap = true;
+    }
     tut.gameObject().SetActive(false);
     hud.objTut = &tut.gameObject();
 }
