@@ -32,6 +32,21 @@ code=$?
 got=$(head -1 "$work/window.out")
 [ $code -eq 0 ] && [ "$got" = "$want" ] || fail "headless recording replayed in the window: exit $code, '$got', recorded '$want'"
 
+# A run that no longer ends as recorded (here: the recorded time moved, the file re-summed).
+python3 - "$work/bot.replay" "$work/moved.replay" <<'PY'
+import sys
+lines = open(sys.argv[1]).read().split("\n")
+body = "\n".join(l if not l.startswith("end ") else l.replace(l.split()[2], float.hex(float.fromhex(l.split()[2]) + 0.02), 1)
+                 for l in lines if not l.startswith("check ")).rstrip("\n") + "\n"
+h = 2166136261
+for c in body.encode():
+    h = ((h ^ c) * 16777619) & 0xFFFFFFFF
+open(sys.argv[2], "w").write(body + "check %08x\n" % h)
+PY
+msg=$(run --headless --replay "$work/moved.replay" 2>&1 >/dev/null)
+code=$?
+[ $code -eq 1 ] && [[ "$msg" == *"no longer runs as recorded"* ]] || fail "a moved replay: exit $code, '$msg'"
+
 sed 's/^level 0$/level 1/' "$work/bot.replay" > "$work/damaged.replay"
 msg=$(run --headless --replay "$work/damaged.replay" 2>&1 >/dev/null)
 code=$?
