@@ -21,7 +21,7 @@ for dt in 0.02 0.05 0.25; do
 done
 
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=true
-echo '{"cmd":"wait","seconds":40}' > "$work/wait.jsonl"
+echo '{"cmd":"until","path":"UIManager/CanvasParent/UICVictory","timeout":60}' > "$work/wait.jsonl"
 windowed=$(run --offscreen --size 320x180 --level 0 --bot --record "$work/window.replay" --drive "$work/wait.jsonl" | head -1)
 [[ "$windowed" == *'"result":"finish"'* ]] || fail "windowed bot run: '$windowed'"
 got=$(run --headless --replay "$work/window.replay")
