@@ -21,13 +21,16 @@ for dt in 0.02 0.05 0.25; do
 done
 
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=true
+# Mesa's software rasteriser keeps allocations past exit in code it unloads, where no leak
+# suppression can name it: leak checking is off for the windowed runs (under ASan builds).
+wrun() { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "$@"; }
 echo '{"cmd":"until","path":"UIManager/CanvasParent/UICVictory","timeout":60}' > "$work/wait.jsonl"
-windowed=$(run --offscreen --size 320x180 --level 0 --bot --record "$work/window.replay" --drive "$work/wait.jsonl" | head -1)
+windowed=$(wrun --offscreen --size 320x180 --level 0 --bot --record "$work/window.replay" --drive "$work/wait.jsonl" | head -1)
 [[ "$windowed" == *'"result":"finish"'* ]] || fail "windowed bot run: '$windowed'"
 got=$(run --headless --replay "$work/window.replay")
 code=$?
 [ $code -eq 0 ] && [ "$got" = "$windowed" ] || fail "windowed recording replayed headless: exit $code, '$got', recorded '$windowed'"
-run --offscreen --size 320x180 --replay "$work/bot.replay" --drive "$work/wait.jsonl" > "$work/window.out"
+wrun --offscreen --size 320x180 --replay "$work/bot.replay" --drive "$work/wait.jsonl" > "$work/window.out"
 code=$?
 got=$(head -1 "$work/window.out")
 [ $code -eq 0 ] && [ "$got" = "$want" ] || fail "headless recording replayed in the window: exit $code, '$got', recorded '$want'"
