@@ -32,6 +32,10 @@ Json StartLevel(Driver& d, const Json& c) {
     const double level = Driver::Number(c, "level");
     if (level < 0 || level != static_cast<int>(level)) throw DriverError("\"level\" must be a whole number from 0");
     if (!starlap::DataManager::ins || !starlap::DataManager::ins->playerData) throw DriverError("the player record is not loaded yet");
+    // The boot ends by loading its own next scene, which would replace the level at once.
+    if (d.runtime().activeSceneName() == starlap::Constant::SCENE_LOADING) {
+        throw DriverError("the game is still starting (loading screen); wait for the Home scene");
+    }
     if (c.contains("car")) {
         const double car = Driver::Number(c, "car");
         if (car < 0 || car > 4 || car != static_cast<int>(car)) throw DriverError("\"car\" must be a car type from 0 to 4");
