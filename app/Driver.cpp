@@ -18,6 +18,10 @@ Driver::Driver(engine::Runtime& rt, float frameLength, std::function<void()> ste
     RegisterPlatformCommands(*this);
     RegisterGameCommands(*this);
     RegisterLevelCommands(*this);
+    // A run with a window or offscreen replaces this with the real one.
+    Register("screenshot", [](const Json&) -> Json {
+        throw DriverError("a screenshot needs a drawn frame: run with a window or --offscreen, not --headless");
+    });
 }
 
 void Driver::Register(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
