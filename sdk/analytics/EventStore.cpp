@@ -129,8 +129,11 @@ void EventStore::CreateSchema() {
             SqliteExec(db_, "ROLLBACK");
             throw AnalyticsStoreError("made by a newer version of the game (schema " + std::to_string(found) + ")");
         }
-        SqliteExec(db_, kSchema);
-        SqliteExec(db_, "PRAGMA user_version=1");
+        // A store already at this version is left as it is: the open writes (and syncs) nothing.
+        if (found < kSchemaVersion) {
+            SqliteExec(db_, kSchema);
+            SqliteExec(db_, "PRAGMA user_version=1");
+        }
         SqliteExec(db_, "COMMIT");
     } catch (const AnalyticsStoreError& e) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

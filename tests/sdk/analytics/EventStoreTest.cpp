@@ -138,6 +138,15 @@ TEST_F(EventStoreTest, EventsSurviveReopeningAndSeqContinues) {
     EXPECT_EQ(again.EventsSince(1).size(), 1u);
 }
 
+// Opening happens on the game's start-up path: a store already set up must not be written (a
+// durable commit there costs a disk sync before the first frame).
+TEST_F(EventStoreTest, ReopeningAStoreThatIsSetUpWritesNothing) {
+    { Analytics a(store); }
+    EventStore reopened(store.string(), EventStore::Open::CreateIfMissing);
+    const fs::path wal = store.string() + "-wal";
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << fs::file_size(wal) << " bytes in the write-ahead log";
+}
+
 TEST_F(EventStoreTest, ReadingFiltersByNamePrefixCaseSensitively) {
     {
         Analytics a(store);
