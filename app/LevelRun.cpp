@@ -30,9 +30,23 @@ LevelRun::LevelRun(engine::Runtime& rt, const Options& options) {
         starlap::GameplayLaunch::level = tape->level;
         starlap::GameplayLaunch::car = tape->car;
         starlap::ReplayLaunch::playback = tape;
-        starlap::ReplayLaunch::onPlaybackEnd = [this](bool same, const std::string& why) {
+        const bool quitOnEnd = (options.headless || options.offscreen) && !options.drive;
+        starlap::ReplayLaunch::onPlaybackEnd = [this, &rt, quitOnEnd, tape](bool same, const std::string& why,
+                                                                          const starlap::ReplayEnd& end) {
             replayed_ = same;
             difference_ = why;
+            if (end.result != "unfinished") return;  // a finish or a crash is reported as the bot's are
+            // A run that was left before its end: its line is printed here, where the tape ran out.
+            engine::Json line = engine::Json::object();
+            line["level"] = tape->level;
+            line["car"] = tape->car;
+            line["result"] = "unfinished";
+            line["time"] = engine::json::FromFloat(end.time);
+            line["coins"] = end.coins;
+            std::cout << engine::json::Dump(line) << std::endl;
+            if (!same) std::cerr << "starlap: the replay no longer runs as recorded: " << why << std::endl;
+            code_ = same ? 0 : 1;
+            if (quitOnEnd) rt.RequestQuit();
         };
     }
     if (!options.level && !replay) return;

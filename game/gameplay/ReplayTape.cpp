@@ -64,14 +64,21 @@ void ReplayTape::OnDestroy() {
             if (ref) ref->stepTap = nullptr;
         }
     }
-    // A run left before its end (quit, timeout, back to the map) is still written when asked for.
-    if (!written_ && !playing_ && !ReplayLaunch::recordTo.empty() && car_) {
-        replay_.end.result = "unfinished";
-        try {
-            replay_.Save(ReplayLaunch::recordTo);
-        } catch (const std::exception& e) {
-            engine::Log::Error("replay: {}", e.what());
-        }
+    WriteUnfinished();
+}
+
+void ReplayTape::OnApplicationQuit() { WriteUnfinished(); }
+
+// A run left before its end (quit, timeout, back to the map) is still written when asked for.
+void ReplayTape::WriteUnfinished() {
+    if (written_ || ended_ || playing_ || ReplayLaunch::recordTo.empty() || !car_) return;
+    replay_.end = lastEnd_;  // as the last recorded step began
+    replay_.end.result = "unfinished";
+    try {
+        replay_.Save(ReplayLaunch::recordTo);
+        written_ = true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("replay: {}", e.what());
     }
 }
 
@@ -91,28 +98,39 @@ void ReplayTape::Step(CarController& car, StepInput& in) {
         return;
     }
     if (playing_) {
+        // A run left before its end was recorded up to its last step: it ends there again.
+        if (playing_->end.result == "unfinished" && step_ + 1 >= playing_->steps) {
+            End(car);
+            return;
+        }
         playing_->Apply(step_, cursor_, held_);
         in = held_;
         // Past the recorded end with no end of its own: the run has left the recorded one.
         if (step_ > playing_->steps) End(car);
     } else {
+        lastEnd_ = EndNow(car);
         replay_.Record(step_, in);
     }
     ++step_;
 }
 
-void ReplayTape::End(CarController& car) {
-    ended_ = true;
+ReplayEnd ReplayTape::EndNow(CarController& car) {
     const auto& gm = *IngameManager::ins;
     ReplayEnd end;
     end.result = !gm.finish ? "unfinished" : car.crashed() ? "crash" : "finish";
     end.time = gm.timeRun;
     end.coins = gm.coinCount;
     end.position = car.transform().position();
+    return end;
+}
+
+void ReplayTape::End(CarController& car) {
+    ended_ = true;
+    const ReplayEnd end = EndNow(car);
     if (playing_) {
         const std::string why = ReplayDifference(playing_->end, end);
         if (!why.empty()) engine::Log::Warning("replay: the run left the recording: {}", why);
-        if (ReplayLaunch::onPlaybackEnd) ReplayLaunch::onPlaybackEnd(why.empty(), why);
+        if (ReplayLaunch::onPlaybackEnd) ReplayLaunch::onPlaybackEnd(why.empty(), why, end);
         return;
     }
     replay_.steps = step_;

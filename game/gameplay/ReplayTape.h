@@ -25,7 +25,7 @@ struct ReplayLaunch {
     static inline std::filesystem::path recordTo;      // empty: this run is not written out
     static inline std::shared_ptr<const Replay> playback;
     // Told once when a played replay ends: true when it ran as recorded, with what differed.
-    static inline std::function<void(bool same, const std::string& why)> onPlaybackEnd;
+    static inline std::function<void(bool same, const std::string& why, const ReplayEnd& end)> onPlaybackEnd;
 
     static void Reset() {
         recordTo.clear();
@@ -42,6 +42,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
     const Replay& replay() const { return replay_; }
     bool ended() const { return ended_; }
@@ -50,12 +51,15 @@ private:
     void Step(CarController& car, StepInput& in);
     engine::Routine WatchForEnd();
     void End(CarController& car);
+    static ReplayEnd EndNow(CarController& car);
     void KeepBestRun() const;
+    void WriteUnfinished();
 
     Replay replay_;
     std::shared_ptr<const Replay> playing_;
     std::size_t cursor_ = 0;
     StepInput held_;
+    ReplayEnd lastEnd_;
     int step_ = 0;
     bool ended_ = false;
     bool written_ = false;

@@ -20,6 +20,12 @@ for dt in 0.02 0.05 0.25; do
   [ "$got" = "$want" ] || fail "replay at frame length $dt: '$got', recorded '$want'"
 done
 
+# A run left before its end (here: quit after 6 s) replays to the same point.
+run --headless --level 1 --bot --record "$work/left.replay" --run-for 6 > /dev/null
+got=$(run --headless --fixed-dt 0.1 --replay "$work/left.replay")
+code=$?
+[ $code -eq 0 ] && [[ "$got" == *'"result":"unfinished"'* ]] || fail "a run left before its end: exit $code, '$got'"
+
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=true
 # Mesa's software rasteriser keeps allocations past exit in code it unloads, where no leak
 # suppression can name it: leak checking is off for the windowed runs (under ASan builds).
