@@ -1,12 +1,15 @@
 #include "app/OptionsCheck.h"
 
 #include "engine/core/WallClock.h"
+#include "engine/platform/Paths.h"
+#include "game/core/LevelData.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/analytics/RemoteTemplate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +71,26 @@ std::string CheckAds(const Options& o) {
     return {};
 }
 
+// A level past the table would start, fail to load and fall back to Home: refuse it up front.
+// Entry 0 of the table is a placeholder, so the playable levels are 0 .. size - 2.
+std::string CheckLevel(const Options& o) {
+    if (!o.level) return {};
+    std::string error, text;
+    try {
+        text = engine::Paths::ReadAsset("config/levels.json");
+    } catch (const std::exception& e) {
+        return std::string("--level: ") + e.what();
+    }
+    const auto table = starlap::LevelData::ParseTable(text, error);
+    if (!error.empty()) return "--level: the level table config/levels.json cannot be read: " + error;
+    const int last = static_cast<int>(table.size()) - 2;
+    if (last < 0) return "--level: the level table config/levels.json holds no level";
+    if (*o.level > last) {
+        return "--level wants a level from 0 to " + std::to_string(last) + ", got " + std::to_string(*o.level);
+    }
+    return {};
+}
+
 std::string CheckRemoteConfig(const Options& o) {
     if (o.remoteConfigFile.empty()) return {};
     if (auto e = CheckReadableFile("--remote-config", o.remoteConfigFile); !e.empty()) return e;
@@ -104,6 +127,7 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
         check(CheckReadableFile("--replay", o.replayFile));
     }
     if (!o.recordFile.empty() && !o.level) check("--record goes with --level N");
+    if (problems.empty()) check(CheckLevel(o));
     if (problems.empty()) check(CheckRemoteConfig(o));
     if (problems.empty()) check(CheckAds(o));
     return problems.empty() ? std::string() : problems.front();

@@ -51,6 +51,7 @@ struct Look {
     static constexpr float kCoinPickRadius = 0.9f;
     static constexpr float kKillDepth = 2.0f;         // below the sea where the kill volume begins
     static constexpr float kSeaMargin = 400.0f;
+    static constexpr float kKillMargin = 4000.0f;     // the kill volume reaches this far past the track on every side
     static constexpr float kPoolRim = 0.3f;           // striped rim beside a pool
     static constexpr float kPoolStripe = 0.6f;        // its stripes' length
     static constexpr float kBatchCell = 60.0f;        // m: fewer, larger batches than the engine's default
@@ -563,7 +564,7 @@ struct Builder {
         sea->GetComponent<engine::MeshRenderer>()->castShadows = false;
         const float depth = 30.0f;
         Box("Kill Volume", root, {mid.x, seaY - Look::kKillDepth - depth * 0.5f, mid.z}, glm::quat(1, 0, 0, 0),
-            {extent.x + 200.0f, depth, extent.z + 200.0f}, "die", true, nullptr);
+            {extent.x + Look::kKillMargin * 2, depth, extent.z + Look::kKillMargin * 2}, "die", true, nullptr);
     }
 };
 

@@ -49,5 +49,7 @@ done <<EOF_CASES
 --ads|--headless --ads noSuchSetting=1
 --remote-config|--headless --remote-config "$work/broken.json"
 --remote-config|--headless --remote-config "$work/missing.json"
+--level|--headless --level 30 --bot
+--level|--headless --level 99
 EOF_CASES
 exit $fail

@@ -12,8 +12,10 @@ err=$("$bin" --headless --data-dir "$data" --bot 2>&1 >/dev/null)
 
 "$bin" --headless --data-dir "$data" --level 0 --car 5 >/dev/null 2>&1 && fail "--car 5 must be refused"
 
-line=$("$bin" --headless --data-dir "$data" --log-level off --level 40 --bot)
+# A level past the level table is a usage error before anything starts (a level file that is
+# missing or broken in a level the table has is the scenario tests' case: back to Home).
+err=$("$bin" --headless --data-dir "$data" --level 40 --bot 2>&1 >/dev/null)
 code=$?
-[ $code -eq 1 ] || fail "a level that does not exist must end the bot run with exit 1, got $code"
-[[ "$line" == *'"level":40'*'"result":"error"'* ]] || fail "unexpected line: $line"
+[ $code -eq 2 ] || fail "a level past the table must be refused with exit 2, got $code"
+[[ "$err" == *"--level wants a level from 0 to"* ]] || fail "unexpected message: $err"
 echo ok
