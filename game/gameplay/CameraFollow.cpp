@@ -6,6 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/Camera.h"
+#include "game/gameplay/CarController.h"
+#include "game/gameplay/IngameManager.h"
+#include "game/gameplay/Level.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -45,6 +48,29 @@ struct DrawnPose {
 
 }  // namespace
 
+// --- CrashHeightFloor -------------------------------------------------------------------------
+
+void CrashHeightFloor::Check(float height) {
+    if (floor_) return;
+    const IngameManager* gm = IngameManager::ins.Get();
+    if (!gm || !gm->finish || !gm->currentCar || !gm->currentCar->crashed()) return;
+    floor_ = height;
+    if (gm->currentLevel) {
+        surface_ = gm->currentLevel->seaLevel;
+        floor_ = std::max(height, *surface_ + kAboveSea);
+    }
+}
+
+glm::vec3 CrashHeightFloor::Stand(glm::vec3 aim) const {
+    if (floor_) aim.y = std::max(aim.y, *floor_);
+    return aim;
+}
+
+glm::vec3 CrashHeightFloor::Watch(glm::vec3 at) const {
+    if (surface_) at.y = std::max(at.y, *surface_);
+    return at;
+}
+
 // --- CameraFollow -----------------------------------------------------------------------------
 
 glm::vec3 CameraFollow::FollowPoint() const {
@@ -62,7 +88,8 @@ void CameraFollow::Snap() {
 void CameraFollow::Step(float dt) {
     if (!transToFollow) return;
     auto& t = transform();
-    const glm::vec3 dir = DrawnPose(*transToFollow).position - t.position() + glm::vec3(0, kLookAbove, 0);
+    crashFloor_.Check(t.position().y);
+    const glm::vec3 dir = crashFloor_.Watch(DrawnPose(*transToFollow).position) - t.position() + glm::vec3(0, kLookAbove, 0);
     if (glm::length(dir) > 1e-4f) {
         const float w = std::clamp(lookSpeed * dt, 0.0f, 1.0f);
         // A normalised linear blend of the two rotations, taking the short way round.
@@ -72,7 +99,8 @@ void CameraFollow::Step(float dt) {
         t.SetRotation(glm::normalize(from * (1.0f - w) + to * w));
     }
     const float k = std::clamp(followSpeed * dt, 0.0f, 1.0f);
-    t.SetPosition(t.position() + (FollowPoint() - t.position()) * k);
+    const glm::vec3 aim = crashFloor_.Stand(FollowPoint());
+    t.SetPosition(t.position() + (aim - t.position()) * k);
 }
 
 void CameraFollow::LateUpdate() { Step(engine::Time::deltaTime()); }
@@ -105,9 +133,10 @@ void cameraController::Step() {
     if (!target_) return;
     const glm::vec2 p = cameraPos[static_cast<std::size_t>(locationIndicator_)];
     const DrawnPose t(*target_);
-    newPos_ = t.position - t.forward * p.x + t.up * p.y;
+    crashFloor_.Check(transform().position().y);
+    newPos_ = crashFloor_.Stand(t.position - t.forward * p.x + t.up * p.y);
     transform().SetPosition(newPos_ * (1.0f - smoothTime_) + transform().position() * smoothTime_);
-    const glm::vec3 dir = t.position - transform().position();
+    const glm::vec3 dir = crashFloor_.Watch(t.position) - transform().position();
     if (glm::length(dir) > 1e-4f) transform().SetRotation(LookRotation(dir));
     smoothTime_ = std::max(bias_, smoothTimemin_);
 }

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,26 @@ class GameObject;
 }  // namespace engine
 
 namespace starlap {
+
+// Once the run has ended in a crash the chase cameras stop going down with the wreck: they stand
+// no lower than the height they had at the crash, nor lower than `kAboveSea` m over the sea, and
+// keep turning to watch where the car went in (no lower than the sea's surface), so a car that
+// fell is seen splashing from above. A run that reached the finish is left alone.
+class CrashHeightFloor {
+public:
+    static constexpr float kAboveSea = 4.0f;
+
+    // Takes the floor from the camera's `height` the first time the run is seen ended in a crash.
+    void Check(float height);
+    // Where to stand: `aim`, no lower than the floor.
+    glm::vec3 Stand(glm::vec3 aim) const;
+    // Where to look: `at`, no lower than the sea's surface.
+    glm::vec3 Watch(glm::vec3 at) const;
+
+private:
+    std::optional<float> floor_;
+    std::optional<float> surface_;
+};
 
 class CameraFollow : public engine::Component {
 public:
@@ -37,6 +58,7 @@ public:
 
 private:
     glm::vec3 FollowPoint() const;
+    CrashHeightFloor crashFloor_;
 };
 
 // The second, self-contained chase camera: finds the "Player" object's "focus" child by tag,
@@ -66,6 +88,7 @@ private:
     float max_ = 0.9f;
     glm::vec3 newPos_{0.0f};
     engine::Ref<engine::Transform> target_;
+    CrashHeightFloor crashFloor_;
 };
 
 }  // namespace starlap

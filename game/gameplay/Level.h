@@ -26,6 +26,7 @@ public:
     float startHeading = 0.0f;       // degrees, 0 faces -z
     float trackLength = 0.0f;        // m
     float finishAt = 0.0f;           // m along the track
+    float seaLevel = 0.0f;           // height of the sea's surface
 };
 
 }  // namespace starlap

@@ -605,7 +605,8 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     comp.route = BuildRoute(level, path);
 
     auto* scenery = Node("Scenery", &root->transform());
-    Builder b{level, path, pal, &scenery->transform(), &root->transform(), path.lowestY() - level.seaBelow};
+    comp.seaLevel = path.lowestY() - level.seaBelow;
+    Builder b{level, path, pal, &scenery->transform(), &root->transform(), comp.seaLevel};
     for (int i = 0; i < static_cast<int>(level.track.size()); ++i) b.Road(i);
     b.Line(level.startAt, "Start", false);
     b.Line(level.finishAt, "Finish", true);

@@ -285,6 +285,43 @@ TEST_F(DrivingTest, ACrashThrowsTheLooseTyresWithPushesOfZeroOrMinus500) {
     for (auto* w : Wheels()) EXPECT_FALSE(w->enabled()) << "the body drops onto its own colliders";
 }
 
+// A car driven off the road falls into the sea and crashes there; the chase camera that drives
+// the view then stays above the sea, looking down where the car went in. After a finish the
+// cameras go wherever the car goes (here under the kill volume, which it never touches).
+TEST_F(DrivingTest, AfterACrashByFallingTheCamerasStayAboveTheSea) {
+    struct Row {
+        bool chase;     // cameraController drives the view, else CameraFollow
+        bool finished;  // the run reached the finish, then the car was put deep under the sea
+    };
+    for (Row r : {Row{true, false}, Row{false, false}, Row{true, true}, Row{false, true}}) {
+        SCOPED_TRACE(std::string(r.chase ? "chase" : "follow") + (r.finished ? ", finished" : ", fell"));
+        ASSERT_TRUE(rig.StartLevel(0));
+        auto& gm = rig.gm();
+        auto& cam = gm.mainCamera->transform();
+        cam.gameObject().GetComponent<cameraController>()->SetEnabled(r.chase);
+        gm.cameraFollow->SetEnabled(!r.chase);
+        rig.Frames(2);
+        auto& car = rig.car();
+        const float sea = gm.currentLevel->seaLevel;
+        if (r.finished) {
+            rig.Touch("Finish");
+            car.transform().SetPosition(glm::vec3(gm.currentLevel->startPosition.x, sea - 40.0f, gm.currentLevel->startPosition.z));
+            rig.Run(3.0);
+            EXPECT_FALSE(car.crashed());
+            EXPECT_LT(cam.position().y, sea - 30.0f);
+            continue;
+        }
+        car.transform().SetPosition(gm.currentLevel->startPosition + glm::vec3(40, 3, 0));
+        ASSERT_TRUE(rig.RunUntil([&] { return car.crashed(); }, 5.0, "the crash in the sea"));
+        rig.Run(4.0);
+        ASSERT_LT(car.transform().position().y, sea - CrashHeightFloor::kAboveSea) << "the car sank";
+        EXPECT_GE(cam.position().y, sea + CrashHeightFloor::kAboveSea - 0.05f);
+        const float down = -glm::dot(cam.forward(), glm::vec3(0, 1, 0));
+        EXPECT_GT(down, 0.1f) << "looks down at the sea";
+        EXPECT_LT(down, 0.9f) << "not straight down at the sunk car";
+    }
+}
+
 TEST_F(DrivingTest, AMissingLevelIsLoggedByNameAndTheGameGoesHome) {
     ASSERT_TRUE(rig.booted);
     rig.player().level = 40;
