@@ -31,8 +31,9 @@ ui::Place PlaceOf(const sdk::AdViewState& s) {
     return {};
 }
 
-// Headline and body font sizes (reference units) of each kind of box.
-constexpr glm::vec2 kBannerText{30.0f, 22.0f};
+// Headline and body font sizes (reference units) of each kind of box. A banner's body is one
+// short line (the creatives are written for it), big enough to read on a 720p window.
+constexpr glm::vec2 kBannerText{30.0f, 26.0f};
 constexpr glm::vec2 kMrecText{40.0f, 32.0f};
 constexpr glm::vec2 kFullScreenText{96.0f, 52.0f};
 
