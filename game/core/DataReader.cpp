@@ -166,4 +166,9 @@ bool ReadValue(const engine::Json& v, glm::vec3& out) {
     return Finite(v[0], out.x) && Finite(v[1], out.y) && Finite(v[2], out.z);
 }
 
+bool ReadValue(const engine::Json& v, glm::vec4& out) {
+    if (!v.is_array() || v.size() != 4) return false;
+    return Finite(v[0], out.x) && Finite(v[1], out.y) && Finite(v[2], out.z) && Finite(v[3], out.w);
+}
+
 }  // namespace starlap

@@ -26,7 +26,8 @@ public:
     static DataReader FromText(const std::string& file, std::string_view text);
 
     bool Has(const char* key) const;
-    // Kinds read: bool, int, float, std::string, glm::vec2, glm::vec3 ([x, y, z]).
+    // Kinds read: bool, int, float, std::string, glm::vec2, glm::vec3 ([x, y, z]),
+    // glm::vec4 ([r, g, b, a]).
     template <class T>
     bool Require(const char* key, T& out, std::string_view expected);
     template <class T>
@@ -76,6 +77,7 @@ bool ReadValue(const engine::Json& v, float& out);
 bool ReadValue(const engine::Json& v, std::string& out);
 bool ReadValue(const engine::Json& v, glm::vec2& out);
 bool ReadValue(const engine::Json& v, glm::vec3& out);
+bool ReadValue(const engine::Json& v, glm::vec4& out);
 
 template <class T>
 bool DataReader::Read(const char* key, T& out, std::string_view expected, bool required) {

@@ -12,6 +12,7 @@
 #include "game/gameplay/SimplePool.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace starlap {
 
@@ -32,74 +33,35 @@ engine::GameObject& Effect(const char* name, engine::Transform* parent) {
     return *engine::GameObject::Create(name, parent);
 }
 
-engine::GameObject* BuildExplosion(engine::Transform* parent) {
-    auto& go = Effect("Explosion", parent);
-    auto& ps = go.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 1.2f;
-    ps.rateOverTime = 0.0f;
-    ps.bursts = {{0.0f, 160, 1, 0.1f}};
-    ps.shape = engine::ParticleSystem::Shape::Sphere;
-    ps.shapeRadius = 0.8f;
-    ps.startSpeed = {3.0f, 9.0f};
-    ps.startLifetime = {0.6f, 1.3f};
-    ps.startSize = {0.8f, 1.6f};
-    ps.startColor = {1.0f, 0.55f, 0.1f, 1.0f};
-    ps.startColorAlt = {0.95f, 0.2f, 0.05f, 1.0f};
-    ps.blend = engine::BlendMode::Transparent;
-    ps.gravityModifier = -0.2f;
-    ps.drag = 1.5f;
-    ps.sizeOverLifetime = {0.8f, 2.2f};
-    ps.colorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {0.5f, {0.6f, 0.45f, 0.4f, 0.8f}}, {1.0f, {0.25f, 0.25f, 0.25f, 0.0f}}};
-    return &go;
+// Names read for the shape and blend fields, in the order of their enums.
+constexpr const char* kShapes[] = {"point", "sphere", "hemisphere", "cone"};
+constexpr const char* kBlends[] = {"opaque", "transparent", "additive"};
+
+template <class E, std::size_t N>
+void ReadName(DataReader& e, const char* key, E& out, const char* const (&names)[N], const char* expected, bool required) {
+    std::string name;
+    if (!(required ? e.Require(key, name, expected) : e.Optional(key, name, expected))) return;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) {
+            out = static_cast<E>(i);
+            return;
+        }
+    }
+    e.Fail(key, std::string("expected ") + expected + ", found \"" + name + "\"");
 }
 
-engine::GameObject* BuildFirework(int i, engine::Transform* parent) {
-    static const glm::vec4 colors[] = {{1.0f, 0.45f, 0.1f, 1}, {0.55f, 0.2f, 0.95f, 1}, {0.2f, 0.8f, 1.0f, 1}};
-    static const glm::vec4 alts[] = {{1.0f, 0.85f, 0.1f, 1}, {0.95f, 0.25f, 0.55f, 1}, {0.9f, 1.0f, 0.4f, 1}};
-    auto& go = Effect("Firework", parent);
-    auto& ps = go.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.duration = 1.6f + 0.3f * static_cast<float>(i);
-    ps.loop = true;  // bursts again and again until the level is left
-    ps.rateOverTime = 0.0f;
-    ps.bursts = {{0.0f, 120, 1, 0.1f}};
-    ps.shape = engine::ParticleSystem::Shape::Sphere;
-    ps.shapeRadius = 0.2f;
-    ps.startSpeed = {5.0f, 8.5f};
-    ps.startLifetime = {1.0f, 1.5f};
-    ps.startSize = {0.5f, 0.8f};
-    ps.startColor = colors[i];
-    ps.startColorAlt = alts[i];
-    ps.blend = engine::BlendMode::Transparent;
-    ps.gravityModifier = 0.25f;
-    ps.drag = 1.2f;
-    ps.sizeOverLifetime = {1.0f, 0.3f};
-    ps.colorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.9f}}, {1.0f, {1.0f, 0.8f, 0.7f, 0.0f}}};
-    ps.randomSeed = 11u + static_cast<std::uint32_t>(i);
-    return &go;
-}
+// Each problem of a template's look is logged at its first copy only: the pools make several.
+std::unordered_set<std::string> g_lookLogged;
 
-engine::GameObject* BuildCoinSparkle(engine::Transform* parent) {
-    auto& go = Effect("CoinSparkle", parent);
+engine::GameObject* BuildParticles(const char* objectName, const char* look, int colour, const std::string& path,
+                                   engine::Transform* parent) {
+    auto& go = Effect(objectName, parent);
     auto& ps = go.AddComponent<engine::ParticleSystem>();
-    ps.playOnAwake = false;
-    ps.loop = false;
-    ps.duration = 0.4f;
-    ps.rateOverTime = 0.0f;
-    ps.bursts = {{0.0f, 24, 1, 0.1f}};
-    ps.shape = engine::ParticleSystem::Shape::Sphere;
-    ps.shapeRadius = 0.3f;
-    ps.startSpeed = {2.0f, 4.5f};
-    ps.startLifetime = {0.3f, 0.55f};
-    ps.startSize = {0.12f, 0.25f};
-    ps.startColor = {1.0f, 0.86f, 0.25f, 1};
-    ps.startColorAlt = {1.0f, 1.0f, 0.8f, 1};
-    ps.blend = engine::BlendMode::Additive;
-    ps.drag = 2.0f;
-    ps.sizeOverLifetime = {1.0f, 0.2f};
-    ps.SetColorOverLifetime({1, 1, 1, 1}, {1, 1, 1, 0});
+    DataReader file = DataReader::Open(kFile);
+    Effects::ApplyLook(file, look, colour, ps);
+    if (g_lookLogged.insert(path).second) {
+        for (const auto& p : file.problems()) engine::Log::Warning("effects: {}: {}", path, p);
+    }
     return &go;
 }
 
@@ -124,12 +86,104 @@ std::string Effects::Firework(int colour) { return "FX/Firework" + std::to_strin
 
 int Effects::CopiesMade() { return g_copies; }
 
-void RegisterEffectTemplates(engine::Runtime& rt) {
-    rt.RegisterTemplate(Effects::kExplosion, BuildExplosion);
-    for (int i = 0; i < Effects::kFireworkColours; ++i) {
-        rt.RegisterTemplate(Effects::Firework(i), [i](engine::Transform* parent) { return BuildFirework(i, parent); });
+void Effects::ApplyParticles(DataReader& e, engine::ParticleSystem& ps, bool required) {
+    auto read = [&](const char* key, auto& out, std::string_view expected) {
+        return required ? e.Require(key, out, expected) : e.Optional(key, out, expected);
+    };
+    read("playOnAwake", ps.playOnAwake, "true or false");
+    read("loop", ps.loop, "true or false");
+    float duration = ps.duration;
+    if (read("duration", duration, "seconds above 0")) {
+        if (duration > 0.0f) ps.duration = duration;
+        else e.Fail("duration", "expected seconds above 0");
     }
-    rt.RegisterTemplate(Effects::kCoinSparkle, BuildCoinSparkle);
+    float rate = ps.rateOverTime;
+    if (read("rateOverTime", rate, "particles per second, 0 or more")) {
+        if (rate >= 0.0f) ps.rateOverTime = rate;
+        else e.Fail("rateOverTime", "expected particles per second, 0 or more");
+    }
+    if (e.Has("bursts") || required) {
+        std::vector<engine::ParticleSystem::Burst> bursts;
+        bool good = true;
+        for (DataReader& b : e.Items("bursts", required)) {
+            engine::ParticleSystem::Burst burst;
+            good &= b.Require("time", burst.time, "seconds into the cycle");
+            good &= b.Require("count", burst.count, "particles, 0 or more");
+            good &= b.Require("cycles", burst.cycles, "times it fires, 1 or more");
+            good &= b.Require("interval", burst.interval, "seconds between cycles");
+            if (burst.count < 0) b.Fail("count", "expected particles, 0 or more"), good = false;
+            if (burst.cycles < 1) b.Fail("cycles", "expected times it fires, 1 or more"), good = false;
+            bursts.push_back(burst);
+        }
+        if (good && e.Has("bursts") && e.value()["bursts"].is_array()) ps.bursts = std::move(bursts);
+    }
+    ReadName(e, "shape", ps.shape, kShapes, "point, sphere, hemisphere or cone", required);
+    e.Optional("shapeAngle", ps.shapeAngle, "degrees, the cone's half-angle");
+    read("shapeRadius", ps.shapeRadius, "metres");
+    read("startSpeed", ps.startSpeed, "[least, most] metres per second");
+    read("startLifetime", ps.startLifetime, "[least, most] seconds");
+    read("startSize", ps.startSize, "[least, most] metres");
+    read("startColor", ps.startColor, "[r, g, b, a]");
+    read("startColorAlt", ps.startColorAlt, "[r, g, b, a]");
+    ReadName(e, "blend", ps.blend, kBlends, "opaque, transparent or additive", required);
+    read("gravityModifier", ps.gravityModifier, "share of gravity");
+    read("drag", ps.drag, "share of the speed lost per second");
+    read("sizeOverLifetime", ps.sizeOverLifetime, "[at birth, at death] size multipliers");
+    if (e.Has("colorOverLifetime") || required) {
+        std::vector<engine::ParticleSystem::ColorKey> keys;
+        bool good = true;
+        for (DataReader& k : e.Items("colorOverLifetime", required)) {
+            engine::ParticleSystem::ColorKey key;
+            good &= k.Require("time", key.time, "0..1 of the particle's life");
+            good &= k.Require("color", key.color, "[r, g, b, a]");
+            keys.push_back(key);
+        }
+        if (good && e.Has("colorOverLifetime") && e.value()["colorOverLifetime"].is_array()) {
+            ps.colorOverLifetime = std::move(keys);
+        }
+    }
+    int seed = 0;
+    if (e.Optional("randomSeed", seed, "a seed, 0 or more (0: one per system)")) {
+        if (seed >= 0) ps.randomSeed = static_cast<std::uint32_t>(seed);
+        else e.Fail("randomSeed", "expected a seed, 0 or more (0: one per system)");
+    }
+}
+
+void Effects::ApplyLook(DataReader& file, const char* look, int colour, engine::ParticleSystem& ps) {
+    DataReader section = file.Child("effects");
+    if (!file.Has("effects")) {
+        file.Fail("effects", "missing; expected the particle looks");
+        return;
+    }
+    DataReader entry = section.Child(look);
+    if (!section.Has(look)) {
+        section.Fail(look, "missing; expected a particle look");
+        return;
+    }
+    ApplyParticles(entry, ps, true);
+    if (colour < 0) return;
+    // A look with colours: each colour entry changes what differs from the shared fields.
+    std::vector<DataReader> colours = entry.Items("colours", true);
+    if (colour < static_cast<int>(colours.size())) {
+        ApplyParticles(colours[colour], ps, false);
+    } else if (entry.Has("colours")) {
+        entry.Fail("colours", "expected " + std::to_string(kFireworkColours) + " colours, found " +
+                                  std::to_string(colours.size()));
+    }
+}
+
+void RegisterEffectTemplates(engine::Runtime& rt) {
+    rt.RegisterTemplate(Effects::kExplosion, [](engine::Transform* parent) {
+        return BuildParticles("Explosion", "explosion", -1, Effects::kExplosion, parent);
+    });
+    for (int i = 0; i < Effects::kFireworkColours; ++i) {
+        rt.RegisterTemplate(Effects::Firework(i), [i](engine::Transform* parent) {
+            return BuildParticles("Firework", "firework", i, Effects::Firework(i), parent);
+        });
+    }
+    rt.RegisterTemplate(Effects::kCoinSparkle, [](engine::Transform* parent) {
+        return BuildParticles("CoinSparkle", "coinSparkle", -1, Effects::kCoinSparkle, parent);
+    });
     rt.RegisterTemplate(Effects::kFinishStar, BuildFinishStar);
 }
 

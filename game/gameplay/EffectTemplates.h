@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 
 #include <glm/glm.hpp>
 
@@ -14,6 +15,7 @@
 
 namespace starlap {
 
+class DataReader;
 class PoolControler;
 
 namespace Effects {
@@ -22,6 +24,14 @@ inline constexpr const char* kCoinSparkle = "FX/CoinSparkle";
 inline constexpr const char* kFinishStar = "Unit/FinishStar";
 inline constexpr int kFireworkColours = 3;
 std::string Firework(int colour);  // "FX/Firework0" ...
+
+// Sets the particle fields an entry of config/effects.json's "effects" section names. With
+// `required` every field must be there; without it only those present change. A missing or
+// wrong field is a problem of `entry`'s file and keeps the system's value.
+void ApplyParticles(DataReader& entry, engine::ParticleSystem& ps, bool required);
+// The look `look` ("explosion", "firework", "coinSparkle") of `file` applied to `ps`; `colour` 0..
+// picks an entry of the look's "colours" list on top of its shared fields (-1: none).
+void ApplyLook(DataReader& file, const char* look, int colour, engine::ParticleSystem& ps);
 
 // How many copies the effect templates have made in this process (tests count a run's).
 int CopiesMade();

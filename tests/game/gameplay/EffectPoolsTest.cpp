@@ -4,11 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/DataReader.h"
+#include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/ParticlePool.h"
 #include "game/gameplay/PoolControler.h"
 #include "game/gameplay/SimplePool.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace starlap;
 
@@ -200,3 +204,43 @@ TEST_F(EffectPoolsTest, AMissingUnitTemplateIsLoggedWithItsParent) {
 }
 
 }  // namespace
+
+// The particle looks of config/effects.json: the shipped file reads clean for every template, and
+// a broken field is named and keeps the particle system's own default.
+TEST_F(EffectPoolsTest, ParticleLooksReadCleanAndABrokenFieldKeepsItsDefault) {
+    auto* go = engine::GameObject::Create("Look");
+    auto& ps = go->AddComponent<engine::ParticleSystem>();
+    DataReader shipped = DataReader::Open("config/effects.json");
+    for (const char* look : {"explosion", "coinSparkle"}) Effects::ApplyLook(shipped, look, -1, ps);
+    for (int i = 0; i < Effects::kFireworkColours; ++i) Effects::ApplyLook(shipped, "firework", i, ps);
+    EXPECT_TRUE(shipped.ok()) << ::testing::PrintToString(shipped.problems());
+    EXPECT_EQ(ps.randomSeed, 13u);  // the last colour's own field won over the shared ones
+    EXPECT_FLOAT_EQ(ps.duration, 2.2f);
+
+    const auto& defaults = engine::GameObject::Create("Defaults")->AddComponent<engine::ParticleSystem>();
+    struct Case {
+        const char* entry;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"("duration": "long")", "fx.json: effects.explosion.duration: expected seconds above 0"},
+        {R"("shape": "cube")", "fx.json: effects.explosion.shape: expected point, sphere, hemisphere or cone, found \"cube\""},
+        {R"("startColor": [1, 0.5])", "fx.json: effects.explosion.startColor: expected [r, g, b, a]"},
+        {R"("bursts": [{"time": 0, "count": -3, "cycles": 1, "interval": 0.1}])", "fx.json: effects.explosion.bursts[0].count: expected particles, 0 or more"},
+    };
+    for (const Case& c : cases) {
+        auto* other = engine::GameObject::Create("Broken");
+        auto& broken = other->AddComponent<engine::ParticleSystem>();
+        DataReader file = DataReader::FromText("fx.json", std::string(R"({"effects": {"explosion": {)") + c.entry + "}}}");
+        Effects::ApplyLook(file, "explosion", -1, broken);
+        const auto& problems = file.problems();
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(c.problem, 0) == 0; }))
+            << c.entry << " gave " << ::testing::PrintToString(problems);
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) { return p.find("drag: missing") != std::string::npos; }))
+            << "every field is required";
+        EXPECT_EQ(broken.duration, defaults.duration) << c.entry;
+        EXPECT_EQ(broken.shape, defaults.shape) << c.entry;
+        EXPECT_EQ(broken.startColor, defaults.startColor) << c.entry;
+        EXPECT_TRUE(broken.bursts.empty()) << c.entry;
+    }
+}
