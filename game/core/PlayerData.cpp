@@ -84,26 +84,17 @@ bool ReadOne(const Json& v, std::vector<bool>& out, const std::string& where, Pr
     return true;
 }
 
-template <class T>
-void Field(const Json& obj, const char* key, T& out, Problems& p) {
-    if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p);
-}
-template <class T, class F>
-void ListField(const Json& obj, const char* key, T& out, Problems& p, const F& fill) {
-    if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p, fill);
-}
-
-void ReadColorStatus(const Json& obj, std::vector<ColorStatus>& out, Problems& p) {
-    const Json* v = json::Member(obj, "carColorStatus");
+void ReadColorStatus(const Json& obj, const char* key, std::vector<ColorStatus>& out, Problems& p) {
+    const Json* v = json::Member(obj, key);
     if (!v) return;
     if (!v->is_array()) {
-        p.push_back("carColorStatus holds " + Shown(*v) + ", not a list");
+        p.push_back(std::string(key) + " holds " + Shown(*v) + ", not a list");
         return;
     }
     std::vector<ColorStatus> list;
     list.reserve(v->size());
     for (std::size_t i = 0; i < v->size(); ++i) {
-        const std::string where = "carColorStatus[" + std::to_string(i) + "]";
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
         ColorStatus cs;
         const Json* colors = json::Member((*v)[i], "colors");
         if (!colors) {
@@ -115,6 +106,88 @@ void ReadColorStatus(const Json& obj, std::vector<ColorStatus>& out, Problems& p
     }
     out = std::move(list);
 }
+
+// The stored volume is a level from 0 to 1; a value outside is clamped with a note.
+struct UnitLevel {};
+
+// Every stored field once, in the order the record is written. Lists also carry the value an
+// unreadable entry takes; the writer and the reader below both walk this one list.
+template <class Record, class Visit>
+void VisitFields(Record& d, Visit&& visit) {
+    visit("isNew", d.isNew);
+    visit("isMusic", d.isMusic);
+    visit("isSound", d.isSound);
+    visit("isVibrate", d.isVibrate);
+    visit("isNoAds", d.isNoAds);
+    visit("starRate", d.starRate);
+    visit("volume", d.volume, UnitLevel{});
+    visit("gold", d.gold);
+    visit("cup", d.cup);
+    visit("level", d.level);
+    visit("maxLevel", d.maxLevel);
+    visit("idSkin", d.idSkin);
+    visit("colorCar", d.colorCar, PlayerData::kDefaultCarColor);
+    visit("carStatus", d.carStatus, false);
+    visit("quality", d.quality);
+    visit("steeringControll", d.steeringControll);
+    visit("carColorStatus", d.carColorStatus);
+    visit("adsWatchedToBuyCar", d.adsWatchedToBuyCar);
+    visit("dayEarnDailyReward", d.dayEarnDailyReward);
+    visit("x3RewardToday", d.x3RewardToday);
+    visit("getRewardToday", d.getRewardToday);
+    visit("timeGetReward", d.timeGetReward);
+    visit("yourTime", d.yourTime, kUnknownBestTime);
+    visit("levelStars", d.levelStars, 1);
+    visit("timeInstall", d.timeInstall);
+    visit("timeLastOpen", d.timeLastOpen);
+    visit("timeInstallforFirebase", d.timeInstallforFirebase);
+    visit("daysPlayed", d.daysPlayed);
+    visit("sessionCount", d.sessionCount);
+    visit("playTime", d.playTime);
+    visit("playTime_Session", d.playTime_Session);
+    visit("dieCount_levelCur", d.dieCount_levelCur);
+    visit("firstDayLevelPlayed", d.firstDayLevelPlayed);
+}
+
+struct FieldWriter {
+    engine::JsonWriter& w;
+    template <class T, class... Extra>
+    void operator()(const char* key, const T& value, const Extra&...) {
+        w.Field(key, value);
+    }
+    void operator()(const char* key, const std::vector<ColorStatus>& list) {
+        w.Key(key).BeginArray();
+        for (const auto& cs : list) w.BeginObject().Field("colors", cs.colors).EndObject();
+        w.EndArray();
+    }
+};
+
+struct FieldReader {
+    const Json& obj;
+    Problems& p;
+    template <class T>
+    void operator()(const char* key, T& out) {
+        if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p);
+    }
+    template <class T, class F>
+    void operator()(const char* key, T& out, const F& fill) {
+        if (const Json* v = json::Member(obj, key)) ReadOne(*v, out, key, p, fill);
+    }
+    void operator()(const char* key, float& out, UnitLevel) {
+        const Json* v = json::Member(obj, key);
+        if (!v) return;
+        double level = 0.0;
+        if (!json::ReadValue(*v, level)) {
+            p.push_back(std::string(key) + " holds " + Shown(*v) + ", not a number");
+            return;
+        }
+        out = static_cast<float>(std::clamp(level, 0.0, 1.0));
+        if (level < 0.0 || level > 1.0) {
+            p.push_back(std::string(key) + " " + Shown(*v) + " is outside 0..1; set to " + Shown(json::FromFloat(out)));
+        }
+    }
+    void operator()(const char* key, std::vector<ColorStatus>& out) { ReadColorStatus(obj, key, out, p); }
+};
 
 template <class T>
 bool PadTo(std::vector<T>& v, std::size_t n, const T& fill) {
@@ -138,21 +211,7 @@ Json PlayerData::ToJson() const { return *json::Parse(ToJsonText()); }
 std::string PlayerData::ToJsonText() const {
     engine::JsonWriter w;
     w.BeginObject();
-    w.Field("isNew", isNew).Field("isMusic", isMusic).Field("isSound", isSound).Field("isVibrate", isVibrate);
-    w.Field("isNoAds", isNoAds).Field("starRate", starRate).Field("volume", volume).Field("gold", gold);
-    w.Field("cup", cup).Field("level", level).Field("maxLevel", maxLevel).Field("idSkin", idSkin);
-    w.Field("colorCar", colorCar).Field("carStatus", carStatus).Field("quality", quality);
-    w.Field("steeringControll", steeringControll);
-    w.Key("carColorStatus").BeginArray();
-    for (const auto& cs : carColorStatus) w.BeginObject().Field("colors", cs.colors).EndObject();
-    w.EndArray();
-    w.Field("adsWatchedToBuyCar", adsWatchedToBuyCar).Field("dayEarnDailyReward", dayEarnDailyReward);
-    w.Field("x3RewardToday", x3RewardToday).Field("getRewardToday", getRewardToday);
-    w.Field("timeGetReward", timeGetReward).Field("yourTime", yourTime).Field("levelStars", levelStars);
-    w.Field("timeInstall", timeInstall).Field("timeLastOpen", timeLastOpen);
-    w.Field("timeInstallforFirebase", timeInstallforFirebase).Field("daysPlayed", daysPlayed);
-    w.Field("sessionCount", sessionCount).Field("playTime", playTime).Field("playTime_Session", playTime_Session);
-    w.Field("dieCount_levelCur", dieCount_levelCur).Field("firstDayLevelPlayed", firstDayLevelPlayed);
+    VisitFields(*this, FieldWriter{w});
     w.EndObject();
     return w.Take();
 }
@@ -169,47 +228,7 @@ std::optional<PlayerData> PlayerData::FromJsonText(const std::string& text, std:
     Problems local;
     Problems& p = problems ? *problems : local;
     PlayerData d;
-    Field(j, "isNew", d.isNew, p);
-    Field(j, "isMusic", d.isMusic, p);
-    Field(j, "isSound", d.isSound, p);
-    Field(j, "isVibrate", d.isVibrate, p);
-    Field(j, "isNoAds", d.isNoAds, p);
-    Field(j, "starRate", d.starRate, p);
-    if (const Json* v = json::Member(j, "volume")) {
-        double vol = 0.0;
-        if (json::ReadValue(*v, vol)) {
-            d.volume = static_cast<float>(std::clamp(vol, 0.0, 1.0));
-            if (vol < 0.0 || vol > 1.0) p.push_back("volume " + Shown(*v) + " is outside 0..1; set to " + Shown(json::FromFloat(d.volume)));
-        } else {
-            p.push_back("volume holds " + Shown(*v) + ", not a number");
-        }
-    }
-    Field(j, "gold", d.gold, p);
-    Field(j, "cup", d.cup, p);
-    Field(j, "level", d.level, p);
-    Field(j, "maxLevel", d.maxLevel, p);
-    Field(j, "idSkin", d.idSkin, p);
-    ListField(j, "colorCar", d.colorCar, p, kDefaultCarColor);
-    ListField(j, "carStatus", d.carStatus, p, false);
-    Field(j, "quality", d.quality, p);
-    Field(j, "steeringControll", d.steeringControll, p);
-    ReadColorStatus(j, d.carColorStatus, p);
-    Field(j, "adsWatchedToBuyCar", d.adsWatchedToBuyCar, p);
-    Field(j, "dayEarnDailyReward", d.dayEarnDailyReward, p);
-    Field(j, "x3RewardToday", d.x3RewardToday, p);
-    Field(j, "getRewardToday", d.getRewardToday, p);
-    Field(j, "timeGetReward", d.timeGetReward, p);
-    ListField(j, "yourTime", d.yourTime, p, kUnknownBestTime);
-    ListField(j, "levelStars", d.levelStars, p, 1);
-    Field(j, "timeInstall", d.timeInstall, p);
-    Field(j, "timeLastOpen", d.timeLastOpen, p);
-    Field(j, "timeInstallforFirebase", d.timeInstallforFirebase, p);
-    Field(j, "daysPlayed", d.daysPlayed, p);
-    Field(j, "sessionCount", d.sessionCount, p);
-    Field(j, "playTime", d.playTime, p);
-    Field(j, "playTime_Session", d.playTime_Session, p);
-    Field(j, "dieCount_levelCur", d.dieCount_levelCur, p);
-    Field(j, "firstDayLevelPlayed", d.firstDayLevelPlayed, p);
+    VisitFields(d, FieldReader{j, p});
     return d;
 }
 

@@ -65,6 +65,9 @@ bool KindKey(DataReader& r, const Named (&names)[N], const char* what, int& kind
 void NonNegative(DataReader& r, const char* key, float& out, const char* expected) {
     if (r.Optional(key, out, expected) && out < 0.0f) r.Fail(key, std::string("expected ") + expected);
 }
+void Positive(DataReader& r, const char* key, float& out, const char* expected) {
+    if (r.Optional(key, out, expected) && out <= 0.0f) r.Fail(key, std::string("expected ") + expected);
+}
 
 TrackPiece ReadPiece(DataReader& r) {
     TrackPiece p;
@@ -117,7 +120,7 @@ Placement ReadPlacement(DataReader& r, float at) {
     if (r.Optional("count", w.count, "a whole number above 0") && (w.count < 1 || w.count > kMostInARow)) {
         r.Fail("count", "expected a whole number above 0, at most " + std::to_string(kMostInARow));
     }
-    if (r.Optional("every", w.every, "metres above 0") && w.every <= 0.0f) r.Fail("every", "expected metres above 0");
+    Positive(r, "every", w.every, "metres above 0");
     return w;
 }
 
@@ -134,8 +137,8 @@ Hazard ReadHazard(DataReader& r) {
     if (!KindKey(r, kHazards, "hazard, valued with where it begins along the track", kind, at)) return h;
     h.kind = static_cast<HazardKind>(kind);
     h.where = ReadPlacement(r, at);
-    if (r.Optional("length", h.length, "metres above 0") && h.length <= 0) r.Fail("length", "expected metres above 0");
-    if (r.Optional("width", h.width, "metres above 0") && h.width <= 0) r.Fail("width", "expected metres above 0");
+    Positive(r, "length", h.length, "metres above 0");
+    Positive(r, "width", h.width, "metres above 0");
     return h;
 }
 
@@ -147,7 +150,7 @@ Prop ReadProp(DataReader& r) {
     p.kind = static_cast<PropKind>(kind);
     p.where = ReadPlacement(r, at);
     if (p.kind == PropKind::Island) p.size = 10.0f;
-    if (r.Optional("size", p.size, "a scale above 0") && p.size <= 0) r.Fail("size", "expected a scale above 0");
+    Positive(r, "size", p.size, "a scale above 0");
     return p;
 }
 
@@ -214,11 +217,11 @@ LevelFile LevelFile::Parse(DataReader& r) {
     r.Optional("title", level.title, "a title");
     r.Optional("position", level.position, "[x, y, z] where the track begins");
     r.Optional("heading", level.heading, "degrees");
-    if (r.Optional("width", level.width, "metres above 0") && level.width <= 0) r.Fail("width", "expected metres above 0");
+    Positive(r, "width", level.width, "metres above 0");
     r.Optional("startAt", level.startAt, "metres along the track");
     r.Optional("finishAt", level.finishAt, "metres along the track");
     r.Require("cointAmount", level.cointAmount, "the number of coins in the level");
-    if (r.Optional("seaBelow", level.seaBelow, "metres above 0") && level.seaBelow <= 0) r.Fail("seaBelow", "expected metres above 0");
+    Positive(r, "seaBelow", level.seaBelow, "metres above 0");
     ReadTheme(r.Child("theme"), level.theme);
     for (DataReader& p : r.Items("track", true)) level.track.push_back(ReadPiece(p));
     if (r.Has("track") && level.track.empty()) r.Fail("track", "needs at least one piece");
