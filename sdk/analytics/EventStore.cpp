@@ -112,6 +112,9 @@ void EventStore::Configure(Open mode, StoreDurability durability) {
             if (!wal.Step() || wal.Text(0) != "wal") throw AnalyticsStoreError("write-ahead logging is unavailable");
         }
         SqliteExec(db_, durability == StoreDurability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        // The store is appended to and read back rarely: a small page cache is enough, and it keeps
+        // a long session's memory flat instead of growing by SQLite's default 2 MB as events pile up.
+        SqliteExec(db_, "PRAGMA cache_size=-256");
         SqliteStatement check(db_, "PRAGMA quick_check");
         if (!check.Step() || check.Text(0) != "ok") throw AnalyticsStoreError("damaged file (" + check.Text(0) + ")", true);
     } catch (const AnalyticsStoreError& e) {
