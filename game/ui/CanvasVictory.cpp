@@ -103,7 +103,7 @@ void CanvasVictory::Open() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     PlayerData& p = *DataManager::ins->playerData;
     FirebaseManager::LogEvent("Play_Level_Win_" + GameHelper::GetLevelString(p.level + 1));
-    earnGold = 0;
+    CreditGold();  // gold of an earlier finish whose screen was never closed (a level loaded over it)
     SoundManager::PlayEfxSound(SoundManager::ins->win);
     UICanvas::Open();
     txt_level->SetText(LevelLabel(p.level));

@@ -134,4 +134,14 @@ TEST_F(VictoryScreenTest, EndingTheGameOnTheScreenStoresTheRunsGoldOnce) {
     EXPECT_EQ(rig.player().gold, 5 + 200);
 }
 
+TEST_F(VictoryScreenTest, AFinishWhoseScreenWasNeverClosedKeepsItsGoldWhenTheScreenOpensAgain) {
+    rig.player().gold = 5;
+    ShowVictory(0, 100.0f, 3);  // 200 waiting; then a level is loaded over the open screen
+    ShowVictory(0, 100.0f, 0);
+    const int second = std::stoi(Text("Stats/txt_goldEarnedColumn/txt_goldEarned"));
+    EXPECT_EQ(rig.player().gold, 5 + 200) << "the first run's gold is credited, not dropped";
+    rig.ui().CloseUI(UIID::UICVictory);
+    EXPECT_EQ(rig.player().gold, 5 + 200 + second);
+}
+
 }  // namespace
