@@ -341,6 +341,7 @@ void PrefsStore::MoveAside(const std::string& why, std::vector<PrefEntry> salvag
                   "): the game goes on with the " + std::to_string(salvaged.size()) + " value(s) it could read, but nothing is saved";
         return;
     }
+    damagedCopy_ = aside;
     notice_ = "the save file '" + path_ + "' was damaged (" + why + "): moved it aside to '" + aside + "' and carried over " +
               std::to_string(salvaged.size()) + " value(s) that could still be read";
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=

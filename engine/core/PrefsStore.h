@@ -95,6 +95,8 @@ public:
     // Something the player should be told once about this store (a damaged file moved aside,
     // a folder that cannot be written); empty when all is well.
     const std::string& notice() const { return notice_; }
+    // Where a damaged file was moved aside at open; empty when it was not.
+    const std::string& damagedCopy() const { return damagedCopy_; }
     // Whether values set now can reach the file (false for read-only folders and files).
     bool persistent() const { return writerRunning_; }
     // The last write failure, empty once a write succeeds again.
@@ -120,6 +122,7 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
     std::string notice_;
+    std::string damagedCopy_;
     std::int64_t maxValueBytes_ = 1'000'000'000;
 
     mutable std::mutex mutex_;

@@ -62,6 +62,7 @@ AdOverlay& AdOverlay::Build() {
     canvas.SetActive(false);
     canvas.AddComponent<DontDestroy>();
     auto& overlay = canvas.AddComponent<AdOverlay>();
+    ins_ = &overlay;
     overlay.banner_ = MakeBox(canvas.transform(), "Banner", false, kBannerText.x, kBannerText.y);
     overlay.mrec_ = MakeBox(canvas.transform(), "Mrec", false, kMrecText.x, kMrecText.y);
     overlay.full_ = MakeBox(canvas.transform(), "FullScreenAd", true, kFullScreenText.x, kFullScreenText.y);
@@ -84,6 +85,11 @@ void AdOverlay::Fill(Box& box, const sdk::HouseCreative& creative) {
     box.background->color = Accent(creative.accentRgb);
     box.headline->SetText(creative.headline);
     box.body->SetText(creative.body);
+}
+
+bool AdOverlay::FullScreenShown() {
+    const AdOverlay* o = ins_.Get();
+    return o && o->full_.root && o->full_.root->activeInHierarchy();
 }
 
 void AdOverlay::LateUpdate() {

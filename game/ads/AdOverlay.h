@@ -19,6 +19,8 @@ class AdOverlay : public engine::Component {
 public:
     // Builds the overlay canvas (kept across scenes) and returns its component.
     static AdOverlay& Build();
+    // A full-screen ad covers the screen now.
+    static bool FullScreenShown();
 
     void LateUpdate() override;
     // The player's close: the network on screen takes its ad down.
@@ -38,6 +40,7 @@ private:
     void ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view);
     void ShowView(Box& box, const std::optional<sdk::AdViewState>& state);
 
+    static inline engine::Ref<AdOverlay> ins_;
     Box full_, banner_, mrec_;
     engine::Ref<engine::Text> countdown_;
     engine::Ref<engine::GameObject> closeButton_;

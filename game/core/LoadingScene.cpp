@@ -20,6 +20,7 @@
 #include "game/core/LoadingScreen.h"
 #include "game/core/QualitySetting.h"
 #include "game/core/uiFade.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -188,6 +189,7 @@ void BuildLoadingScene() {
     auto* data = GameObject::Create("DataManager");
     data->AddComponent<DataManager>();
     data->AddComponent<QualitySetting>();
+    data->AddComponent<SaveNotice>();
     BuildSoundManager();
     BuildUIManager();
     BuildAds(game);

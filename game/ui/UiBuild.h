@@ -35,6 +35,7 @@ enum class Layer : int {
     Blocker = 950,     // the plain full-screen press blocker screen
     AdBlocker = 1000,  // the ads facade's input blocker
     Ads = 2000,        // ads drawn on screen
+    Notice = 3000,     // the save-file notice, over every screen and ad (it waits while an ad is up)
 };
 
 // How far right of the centre a result panel sits so the medium-rectangle ad, shown at the
