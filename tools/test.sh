@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug preset and runs the whole test suite.
+# Installs what is missing, builds the debug preset (AddressSanitizer + UndefinedBehaviorSanitizer)
+# and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
