@@ -119,7 +119,13 @@ void CheckRecord(const fs::path& root, LevelReport& report) {
         problem("no level record: config/levels.json cannot be read");
         return;
     }
-    const engine::Json table = engine::Json::parse(*text, nullptr, false);
+    std::string error;
+    const auto parsed = engine::json::Parse(*text, &error);
+    if (!parsed) {
+        problem("no level record: config/levels.json is not readable JSON (" + error + ")");
+        return;
+    }
+    const engine::Json& table = *parsed;
     const std::size_t entry = static_cast<std::size_t>(report.number);  // entry 0 is a placeholder
     if (!table.is_array() || report.number <= 0 || entry >= table.size() || !table[entry].is_object()) {
         problem("no level record: config/levels.json has no entry " + std::to_string(entry));

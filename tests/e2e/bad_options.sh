@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Options that cannot be used are refused with a message naming the option, exit status 2, and
-# nothing created: no data folder, no store. Usage: bad_options.sh BINARY
+# nothing created: no data folder, no store; --version and --help answer and create nothing.
+# Usage: bad_options.sh BINARY
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -52,4 +53,17 @@ done <<EOF_CASES
 --level|--headless --level 30 --bot
 --level|--headless --level 99
 EOF_CASES
+# The two informative options answer at once, create nothing and exit 0.
+out=$(XDG_DATA_HOME="$work/xdg" "$bin" --version 2>&1 </dev/null)
+status=$?
+if [ $status -ne 0 ] || ! grep -Eq '^starlap [0-9]+\.[0-9]+\.[0-9]+$' <<<"$out"; then
+  echo "FAIL [--version]: status $status, wanted 0 and 'starlap X.Y.Z'; got: $out"; fail=1
+fi
+out=$(XDG_DATA_HOME="$work/xdg" "$bin" --help 2>&1 </dev/null)
+status=$?
+[ $status -eq 0 ] || { echo "FAIL [--help]: status $status"; fail=1; }
+for word in --headless --level --bot --replay --record --drive --show-fps prefs events levels; do
+  grep -q -- "$word" <<<"$out" || { echo "FAIL [--help]: says nothing of $word"; fail=1; }
+done
+[ -e "$work/xdg" ] && { echo "FAIL: --version or --help created $work/xdg"; fail=1; }
 exit $fail

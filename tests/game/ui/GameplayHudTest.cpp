@@ -1,6 +1,6 @@
 // The HUD of a level being driven: the pause menu (its four ways in, what it freezes, what its
 // buttons lead to), the hint and its stored flag across levels, the pedal keys, and when the
-// result screens come after the finish line or a hazard.
+// result screens come after the finish line or a hazard, and the three-star time under the clock.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefsStore.h"
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace starlap;
 using engine::KeyCode;
@@ -90,6 +91,15 @@ TEST_F(GameplayHudTest, LosingTheFocusAfterTheFinishOpensNoPauseMenu) {
     rig.h.rt.SendApplicationFocus(false);
     EXPECT_FALSE(Shown(kHud + "obj_GameMenu"));
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameplayHudTest, UnderTheClockStandsTheLevelsThreeStarTimeInMinutesOrNothingWithoutOne) {
+    auto& records = GameManager::ins->levelDatas;
+    for (const auto& [limit, shown] : {std::pair{75.5f, "★★★ 01:15.500"}, std::pair{0.0f, ""}}) {
+        records.at(1).time3Star = limit;
+        ASSERT_TRUE(rig.StartLevel(0));
+        EXPECT_EQ(rig.hud().txt_starLimit->text(), shown);
+    }
 }
 
 TEST_F(GameplayHudTest, ThePedalKeysPressThePedalsUntilTheLevelEnds) {
