@@ -7,18 +7,6 @@ function(starlap_warnings target)
   endif()
 endfunction()
 
-# Third-party and standard headers nearly every file includes, compiled once per target: they
-# are most of each file's compile time (the JSON library above all). Tests also get GoogleTest.
-set(STARLAP_COMMON_HEADERS <algorithm> <functional> <map> <memory> <optional> <string> <unordered_map> <vector>
-    <fmt/format.h> <glm/glm.hpp> <nlohmann/json.hpp>)
-function(starlap_precompile target)
-  cmake_parse_arguments(P "TEST" "" "" ${ARGN})
-  target_precompile_headers(${target} PRIVATE ${STARLAP_COMMON_HEADERS})
-  if(P_TEST)
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  endif()
-endfunction()
-
 # starlap_module(<target> DIR <dir> [DEPS <libs...>])
 # Builds every .cpp directly inside DIR into a static library. The include root is the
 # repository root, so code includes "engine/core/GameObject.h" style paths.
@@ -36,5 +24,4 @@ function(starlap_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_DEPS})
   starlap_warnings(${target})
-  starlap_precompile(${target})
 endfunction()
