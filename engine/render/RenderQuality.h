@@ -4,7 +4,7 @@
 //
 //            shadows              map     reach  particles  MSAA
 //   LOW      off                  -       -      50 %       off
-//   MEDIUM   hard                 1024²   100 %  100 %      off
+//   MEDIUM   hard                  768²   100 %  100 %      off
 //   HIGH     the sun's own (soft) 2048²   130 %  100 %      off
 //
 // MSAA stays off at every level: on the software rasteriser it multiplies the whole frame's
@@ -23,7 +23,7 @@ struct RenderQuality {
     int level = kDefaultLevel;
     bool shadows = true;
     bool softShadows = false;           // lets a sun that asks for soft shadows have them
-    int shadowMapSize = 1024;
+    int shadowMapSize = 768;
     float shadowDistanceScale = 1.0f;   // times RenderSettings::shadowDistance
     float particleDensity = 1.0f;       // share of automatic emission (rates and bursts)
     int msaaSamples = 0;
