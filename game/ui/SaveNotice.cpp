@@ -48,7 +48,7 @@ void SaveNotice::Awake() {
     body_ = &body;
 }
 
-// The loading screen goes by in a blink and a full-screen ad covers everything: the message
+// The loading screen is gone within seconds and a full-screen ad covers everything: the message
 // waits for a screen the player is looking at.
 bool SaveNotice::CanShow() {
     if (!engine::Runtime::HasCurrent()) return false;
