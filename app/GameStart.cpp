@@ -7,7 +7,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DemoScene.h"
-#include "game/core/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/util/FPSDisplay.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/DirectNetwork.h"

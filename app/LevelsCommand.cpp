@@ -90,7 +90,7 @@ int Check(const std::vector<fs::path>& files, const fs::path& dataDir) {
             }
         }
         if (r.problems.empty()) {
-            std::cout << f.string() << ": ok\n";
+            std::cout << f.string() << ": ok (coins under " << r.coinKey << ")\n";
             continue;
         }
         ++bad;

@@ -3,8 +3,8 @@
 #include "app/Driver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/WindowedSession.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/window/WindowedSession.h"
 
 namespace app {
 

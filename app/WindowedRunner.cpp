@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/WindowedSession.h"
+#include "engine/window/WindowedSession.h"
 
 namespace app {
 

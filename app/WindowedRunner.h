@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/sdl/WindowedSession.h"
+#include "engine/window/WindowedSession.h"
 
 #include <functional>
 #include <string>

@@ -7,7 +7,7 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/core/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
 #include "sdk/ads/AdsConfig.h"

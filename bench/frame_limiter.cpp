@@ -3,7 +3,7 @@
 // iteration, the k-th due k periods after the limiter was made; overshoot_us is the median
 // lateness, overshoot_max_us the worst of the run, and cpu_per_wait_us the processor time a
 // wait used.
-#include "engine/platform/sdl/FrameLimiter.h"
+#include "engine/window/FrameLimiter.h"
 
 #include <benchmark/benchmark.h>
 

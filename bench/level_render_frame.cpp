@@ -5,6 +5,7 @@
 // main thread's time in a frame outside the renderer). Goals at the default
 // quality on two cores (LP_NUM_THREADS=2): p50 at least 60 fps, the game's CPU at most 1 ms.
 #include "bench/GameBoot.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessGlContext.h"
 #include "engine/render/RenderQuality.h"

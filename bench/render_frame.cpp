@@ -9,8 +9,8 @@
 // Run with LP_NUM_THREADS=2 (and taskset -c 0,1) to see a two-core machine.
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/FollowCamera.h"

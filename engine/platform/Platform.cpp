@@ -35,9 +35,6 @@ Reach& R() {
     return r;
 }
 
-std::atomic<int> g_sleep{0};
-std::atomic<int> g_width{1280};
-std::atomic<int> g_height{720};
 }  // namespace
 
 bool Platform::isDevelopmentBuild() { return g_dev; }
@@ -107,15 +104,6 @@ std::string_view Platform::ReachabilityName(NetworkReachability value) {
         case NetworkReachability::ViaLocalAreaNetwork: return "local";
     }
     return "none";
-}
-
-int Screen::sleepTimeout() { return g_sleep; }
-void Screen::SetSleepTimeout(int value) { g_sleep = value; }
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
-void Screen::SetSize(int w, int h) {
-    g_width = w;
-    g_height = h;
 }
 
 }  // namespace engine

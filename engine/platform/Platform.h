@@ -1,5 +1,5 @@
 // Facts about the platform the game runs on, behind small settable interfaces so tests can
-// choose them: build flags, network reachability, screen settings.
+// choose them: build flags, network reachability.
 #pragma once
 
 #include <functional>
@@ -28,17 +28,6 @@ public:
     static NetworkReachability ProbeInterfaces();
     static bool ParseReachability(std::string_view text, NetworkReachability& out);
     static std::string_view ReachabilityName(NetworkReachability value);
-};
-
-// Screen settings the game sets at start-up. The window layer reads them.
-class Screen {
-public:
-    static constexpr int NeverSleep = -1;
-    static int sleepTimeout();
-    static void SetSleepTimeout(int value);
-    static int width();
-    static int height();
-    static void SetSize(int w, int h);
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/ComponentRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>

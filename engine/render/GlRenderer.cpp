@@ -1,8 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/render/GlTiming.h"

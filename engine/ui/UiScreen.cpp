@@ -1,6 +1,6 @@
 #include "engine/ui/UiScreen.h"
 
-#include "engine/platform/Platform.h"
+#include "engine/core/Screen.h"
 
 #include <algorithm>
 

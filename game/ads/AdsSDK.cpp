@@ -18,6 +18,39 @@ namespace starlap {
 void AdsSDK::Awake() {
     if (!RegisterSingleton()) return;
     engine::GameObject::DontDestroyOnLoad(gameObject());
+    engine::Ref<AdsSDK> self = this;
+    listening_ = true;
+    FirebaseManager::onRemoteValues.read = [self](const sdk::RemoteConfig& rc) {
+        if (self) self->ReadRemoteValues(rc);
+    };
+    FirebaseManager::onRemoteValues.applied = [self] {
+        if (self) self->RequestLaunchAd();
+    };
+}
+
+void AdsSDK::OnDestroy() {
+    if (listening_) FirebaseManager::onRemoteValues = {};
+}
+
+void AdsSDK::ReadRemoteValues(const sdk::RemoteConfig& rc) {
+    auto Long = [](const sdk::RemoteValue& v) { return v.LongValue(); };
+    auto Low32 = [](const sdk::RemoteValue& v) { return static_cast<std::int32_t>(v.LongValue()); };
+    auto Boolean = [](const sdk::RemoteValue& v) { return v.BooleanValue(); };
+    FirebaseManager::ApplyRemote(rc, "levelStartShowAds", levelStartShowAds, Long);
+    FirebaseManager::ApplyRemote(rc, "TIME_ADS_CAPPING", timeAdsCapping, Long);
+    FirebaseManager::ApplyRemote(rc, "AOA_IsShow", AOA_IsShow, Boolean);
+    FirebaseManager::ApplyRemote(rc, "typeAdsResume", typeAdsResume, Low32);
+    FirebaseManager::ApplyRemote(rc, "AOA_FirstGame", AOA_FirstGame, Boolean);
+}
+
+void AdsSDK::RequestLaunchAd() {
+    if (AOA_IsShow && !_cancelOpenAppAOA) {
+        engine::Log::Info("Call Show AOA");
+        if (AOA_FirstGame || !engine::Prefs::HasKey("FirstGame")) {
+            engine::Log::Info("Call Show AOA 2");
+            AOAManager::ins->ShowAOA();
+        }
+    }
 }
 
 void AdsSDK::Start() {

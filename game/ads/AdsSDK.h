@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/core/SingletonComponent.h"
+#include "sdk/analytics/RemoteConfig.h"
 
 #include <cstdint>
 
@@ -30,10 +31,18 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+    // Takes the ad policy from a fetched remote configuration (five values).
+    void ReadRemoteValues(const sdk::RemoteConfig& rc);
+    // Once they are applied: asks for the launch app-open ad unless the boot has cancelled it.
+    void RequestLaunchAd();
 
 private:
     engine::Routine StartRoutine();
     void ReadBookkeeping();
+
+    bool listening_ = false;  // this instance hears the remote configuration
 };
 
 // Key names of the ad policy; kept for the remote template's sake, no rule reads them.

@@ -7,9 +7,11 @@
 // settings, the prefs store and the player record are touched on the main loop only.
 #pragma once
 
+#include "engine/core/Log.h"
 #include "game/analytics/ImpressionData.h"
 #include "game/core/SingletonComponent.h"
 #include "sdk/analytics/AnalyticsParameter.h"
+#include "sdk/analytics/RemoteConfig.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +55,32 @@ public:
     // --- remote configuration and user properties ------------------------------------------
     void fetch(std::function<void(bool)> completionHandler);
     void OnSetUserProperty();
+
+    // The part of the game that takes the ad policy from the fetched values (the ad settings,
+    // which sit above this folder and register themselves) hears each activated fetch here, on
+    // the main loop: `read` first, before the first control scheme is handed over, then
+    // `applied` once the fetch counts as applied. An exception either throws counts as values
+    // that could not be applied: the fetch starts over.
+    struct RemoteValuesListener {
+        std::function<void(const sdk::RemoteConfig&)> read;
+        std::function<void()> applied;
+    };
+    static inline RemoteValuesListener onRemoteValues;
+
+    // Writes the value of `key` into `field`, read by `read`. A key the fetched template does not
+    // hold leaves the field as it is, with a warning: the client would hand out 0 / false for it,
+    // which dropped the capping to 0 (an interstitial seconds after start) or switched the launch
+    // ad off. Returns whether the field was written.
+    template <class T, class Read>
+    static bool ApplyRemote(const sdk::RemoteConfig& rc, const char* key, T& field, Read read) {
+        const sdk::RemoteValue value = rc.GetValue(key);
+        if (value.source() == sdk::ValueSource::Static) {
+            engine::Log::Warning("remote configuration: the template has no \"{}\"; the current value {} is kept", key, field);
+            return false;
+        }
+        field = read(value);
+        return true;
+    }
 
     // How many times in a row a fetch may start over at once (its start raised an error, or its
     // values could not be applied) before the manager gives up and keeps the values it has.

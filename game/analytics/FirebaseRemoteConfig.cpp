@@ -7,8 +7,6 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/ads/AOAManager.h"
-#include "game/ads/AdsSDK.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/core/DataManager.h"
 #include "sdk/analytics/AnalyticsApp.h"
@@ -27,24 +25,7 @@ void OnMainLoop(const Poster& main, engine::Ref<FirebaseManager> self, std::func
     });
 }
 
-// Writes the value of `key` into `field`, read by `read`. A key the fetched template does not hold
-// leaves the field as it is, with a warning: the client would hand out 0 / false for it, which
-// dropped the capping to 0 (an interstitial seconds after start) or switched the launch ad off.
-// Returns whether the field was written.
-template <class T, class Read>
-bool Apply(const sdk::RemoteConfig& rc, const char* key, T& field, Read read) {
-    const sdk::RemoteValue value = rc.GetValue(key);
-    if (value.source() == sdk::ValueSource::Static) {
-        engine::Log::Warning("remote configuration: the template has no \"{}\"; the current value {} is kept", key, field);
-        return false;
-    }
-    field = read(value);
-    return true;
-}
-
-std::int64_t Long(const sdk::RemoteValue& v) { return v.LongValue(); }
 std::int32_t Low32(const sdk::RemoteValue& v) { return static_cast<std::int32_t>(v.LongValue()); }
-bool Boolean(const sdk::RemoteValue& v) { return v.BooleanValue(); }
 
 std::shared_ptr<sdk::AnalyticsApp> App() {
     auto app = sdk::AnalyticsApp::Current();
@@ -152,17 +133,12 @@ void FirebaseManager::RefrectProperties() {
     try {
         auto app = App();
         auto& rc = app->remoteConfig();
-        AdsSDK& ads = *AdsSDK::ins;
-        Apply(rc, "levelStartShowAds", ads.levelStartShowAds, Long);
-        Apply(rc, "TIME_ADS_CAPPING", ads.timeAdsCapping, Long);
-        Apply(rc, "AOA_IsShow", ads.AOA_IsShow, Boolean);
-        Apply(rc, "typeAdsResume", ads.typeAdsResume, Low32);
-        Apply(rc, "AOA_FirstGame", ads.AOA_FirstGame, Boolean);
+        if (onRemoteValues.read) onRemoteValues.read(rc);
         if (!engine::Prefs::HasKey("FirsSetup")) {
             engine::Prefs::SetInt("FirsSetup", 1);
             auto* dm = DataManager::ins.Get();
             std::int32_t control = dm && dm->playerData ? dm->playerData->steeringControll : 0;
-            if (!Apply(rc, "control", control, Low32)) {
+            if (!ApplyRemote(rc, "control", control, Low32)) {
                 // nothing to hand over: the record keeps its own scheme
             } else if (dm && dm->playerData) {
                 dm->playerData->steeringControll = control;
@@ -174,13 +150,7 @@ void FirebaseManager::RefrectProperties() {
         }
         is_remote_config_success = true;
         refetches_ = 0;
-        if (ads.AOA_IsShow && !ads._cancelOpenAppAOA) {
-            engine::Log::Info("Call Show AOA");
-            if (ads.AOA_FirstGame || !engine::Prefs::HasKey("FirstGame")) {
-                engine::Log::Info("Call Show AOA 2");
-                AOAManager::ins->ShowAOA();
-            }
-        }
+        if (onRemoteValues.applied) onRemoteValues.applied();
     } catch (const std::exception& e) {
         Refetch();
         engine::Log::Info("Error RefrectProperties: {}", e.what());
@@ -208,7 +178,8 @@ engine::Routine FirebaseManager::ie_OnSetUserProperty() {
     if (engine::Platform::isEditor()) co_return;
     auto ready = [this] { return fireBaseReady; };
     co_await engine::WaitUntil{ready};
-    if (!AdsSDK::ins) engine::Log::Error("Firebase: (Userproperties) Error: the ad settings do not exist");
+    // The ad settings listen for the fetched values while they exist.
+    if (!onRemoteValues.read) engine::Log::Error("Firebase: (Userproperties) Error: the ad settings do not exist");
 }
 
 }  // namespace starlap

@@ -2,18 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
-#include "game/ads/AdsManager.h"
-#include "game/ads/AdsSDK.h"
-#include "game/audio/SoundManager.h"
-#include "game/core/DataManager.h"
-#include "game/core/LoadingScreen.h"
-#include "game/core/Timer.h"
-#include "game/core/uiFade.h"
-#include "game/gameplay/GameplayLaunch.h"
-#include "game/garage/HomeManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 namespace starlap {
 
@@ -24,39 +14,6 @@ void GameManager::Awake() {
     engine::Time::SetTargetFrameRate(60);
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
     gameState = GameState::MainMenu;
-}
-
-void GameManager::Start() { StartCoroutine(Boot()); }
-
-engine::Routine GameManager::Boot() {
-    auto managersReady = [] { return LoadingScreen::ins && SoundManager::ins; };
-    co_await engine::WaitUntil{managersReady};
-    engine::Log::Info("boot: loading screen and sound manager ready; loading the player record");
-    DataManager::ins->LoadData();
-    // Started for one level (--level): no launch ad, and the level instead of "Home".
-    const bool direct = GameplayLaunch::level.has_value();
-    if (direct) {
-        AdsSDK::ins->_cancelOpenAppAOA = true;
-        DataManager::ins->playerData->level = *GameplayLaunch::level;
-    }
-    HomeManager::ApplyStoredColors(*DataManager::ins->playerData, *this);
-
-    auto barFull = [] { return !LoadingScreen::ins || LoadingScreen::ins->isLoadingDone; };
-    co_await engine::WaitUntil{barFull};
-    engine::Log::Info("boot: loading bar full; fading to {}", Constant::SCENE_HOME);
-
-    auto toHome = [direct] {
-        AdsManager::ins->HideMrec();
-        engine::Runtime::Current().LoadScene(direct ? Constant::SCENE_GAMEPLAY : Constant::SCENE_HOME);
-        if (LoadingScreen::ins) LoadingScreen::ins->gameObject().SetActive(false);
-    };
-    uiFade::ins->FadeInOut(toHome, 0.75f);
-    Timer::Schedule(*GameManager::ins, 1.0f, [] {
-        engine::Log::Info("boot: dropping any pending app-open ad");
-        AdsManager::ins->DropAOA();
-        AdsSDK::ins->_cancelOpenAppAOA = true;
-    });
-    DataManager::ins->SaveData();
 }
 
 }  // namespace starlap

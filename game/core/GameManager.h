@@ -1,5 +1,6 @@
-// The run's game manager: applies the run-wide engine settings, holds the paint colours, the car
-// paint materials and the level records, and drives the boot from the loading screen to "Home".
+// The run's game manager: applies the run-wide engine settings and holds the paint colours, the
+// car paint materials and the level records. The boot that takes the run from the loading screen
+// to "Home" is `GameBoot`, beside it on the same object.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -28,10 +29,6 @@ public:
     static bool IsState(GameState state) { return gameState == state; }
 
     void Awake() override;
-    void Start() override;
-
-private:
-    engine::Routine Boot();
 };
 
 }  // namespace starlap

@@ -12,6 +12,9 @@ namespace starlap {
 
 class uiFade : public SingletonComponent<uiFade> {
 public:
+    // The fade around every scene change (the boot's and the screens' fade-and-load), seconds.
+    static constexpr float kSceneFadeSeconds = 0.75f;
+
     engine::Ref<engine::CanvasGroup> canvasGroup;
 
     // Transparent to opaque over `time` (quartic ease-in).

@@ -15,9 +15,8 @@
 #include "game/core/Timer.h"
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/IngameManager.h"
-#include "game/gameplay/ParticlePool.h"
 #include "game/gameplay/LevelEnd.h"
-#include "game/ui/UIManager.h"
+#include "game/gameplay/ParticlePool.h"
 
 #include <algorithm>
 #include <random>
@@ -37,18 +36,6 @@ int SteeringScheme() {
 
 void PlaySound(const SoundInfor SoundManager::*slot) {
     if (SoundManager::ins) SoundManager::PlayEfxSound((*SoundManager::ins).*slot);
-}
-
-void OpenScreen(UIID id) {
-    if (UIManager::ins) UIManager::ins->OpenUI(id);
-}
-
-void CloseScreen(UIID id) {
-    if (UIManager::ins) UIManager::ins->CloseUI(id);
-}
-
-void HideControls() {
-    if (IngameManager::ins && IngameManager::ins->obj_uiControll) IngameManager::ins->obj_uiControll->SetActive(false);
 }
 
 // The loose tyres' pushes: each component −500 or 0, drawn per crash.
@@ -162,7 +149,7 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
     if (go.CompareTag("Finish")) {
         ReachFinish();
     } else if (go.CompareTag("Start")) {
-        IngameManager::ins->countTimePlay = true;
+        IngameManager::ins->StartClock();
     } else if (go.CompareTag("coin")) {
         CollectCoin(other);
     } else if (go.CompareTag("die")) {
@@ -179,19 +166,13 @@ void CarController::ReachFinish() {
     Timer::Schedule(*this, T::kHazardSoundDelay, [hazard] {
         if (hazard) hazard->SetEnabled(true);
     });
-    gm.countTimePlay = false;
-    gm.finish = true;
     currentBreakingForce = T::kEndBrakeTorque;
     h = 0.0f;
     v = 0.0f;
     rb->SetDrag(T::kFinishDrag);
     SetBrakes(T::kFinishBrakeTorque);
     if (LevelEnd::ins) LevelEnd::ins->ShowFirework();
-    Timer::Schedule(*this, T::kResultScreenDelay, [] {
-        OpenScreen(UIID::UICVictory);
-        CloseScreen(UIID::UICGamePlay);
-        HideControls();
-    });
+    gm.EndAtFinish();
 }
 
 void CarController::CollectCoin(engine::Collider& coin) {
@@ -205,7 +186,6 @@ void CarController::HitHazard() {
     auto& gm = *IngameManager::ins;
     crashed_ = true;
     if (audio_engine) audio_engine->SetEnabled(false);
-    gm.finish = true;
     currentBreakingForce = T::kEndBrakeTorque;
     h = 0.0f;
     v = 0.0f;
@@ -217,12 +197,7 @@ void CarController::HitHazard() {
     ParticlePool::Play(Effects::kExplosion, transform().position());
     ReleaseTyres();
     PlaySound(&SoundManager::carExplosion);
-    CloseScreen(UIID::UICGamePlay);
-    HideControls();
-    Timer::Schedule(*this, T::kResultScreenDelay, [] {
-        OpenScreen(UIID::UICFail);
-        PlaySound(&SoundManager::fail);
-    });
+    gm.EndInCrash();
 }
 
 void CarController::ReleaseTyres() {

@@ -1,9 +1,10 @@
 // The drivable car: a rigid body on four physics wheels. Every physics step it reads the
 // steering input, applies motor and brake torque and steering, adapts the body's drag to the
 // speed, sets the engine sound's pitch from the speed and puts the visible wheels on the wheels'
-// poses. Its trigger contacts drive the level: "Start" starts the run clock, "coin" collects a
-// coin, "Finish" brakes the car and opens the victory screen, "die" blows the car up and opens
-// the fail screen. The throttle `v` is set from outside by the pedals.
+// poses. Its trigger contacts drive the level through the in-game manager: "Start" starts the
+// run clock, "coin" collects a coin, "Finish" brakes the car and ends the run, "die" blows the
+// car up and ends it (the screens hear of both as run events). The throttle `v` is set from
+// outside by the pedals.
 //
 // The showroom's cars carry this component for their paint renderer only: without an in-game
 // manager the physics step does nothing.
@@ -47,7 +48,6 @@ struct CarEndTuning {
     static constexpr float kFallenBelowY = -10.0f;        // below this height the pitch winds down
     static constexpr float kTyrePush = 500.0f;            // loose tyre push, per axis, 0 or -500
     static constexpr float kHazardSoundDelay = 1.0f;
-    static constexpr float kResultScreenDelay = 2.0f;
 };
 
 class CarController : public engine::Component {

@@ -187,7 +187,7 @@ void RegisterEffectTemplates(engine::Runtime& rt) {
     rt.RegisterTemplate(Effects::kFinishStar, BuildFinishStar);
 }
 
-PoolControler& BuildPoolControler() {
+PoolControler& BuildPoolController() {
     auto* go = engine::GameObject::Create("PoolControler", nullptr, false);
     auto& pc = go->AddComponent<PoolControler>();
     DataReader r = DataReader::Open(kFile);

@@ -41,7 +41,7 @@ void RegisterEffectTemplates(engine::Runtime& rt);
 
 // The scene's "PoolControler" object with the amounts of config/effects.json (a broken file
 // keeps what it could read and logs the rest).
-PoolControler& BuildPoolControler();
+PoolControler& BuildPoolController();
 
 // The finish's show at one firework: its burst, and stars flying from there to `car`.
 void PlayFinishShow(const glm::vec3& at, int colour, engine::Transform* car);

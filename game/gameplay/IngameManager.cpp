@@ -3,13 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Text.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/Yielders.h"
@@ -18,8 +17,7 @@
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelLoader.h"
-#include "game/ui/CanvasGameplay.h"
-#include "game/ui/UIManager.h"
+#include "game/gameplay/RunEvents.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -61,13 +59,7 @@ std::string IngameManager::RunTimeText(float seconds) {
 }
 
 void IngameManager::Start() {
-    if (UIManager::ins) {
-        try {
-            canvasGameplay = UIManager::ins->OpenUI<CanvasGameplay>(UIID::UICGamePlay);
-        } catch (const std::exception& e) {
-            engine::Log::Warning("gameplay: no HUD: {}", e.what());
-        }
-    }
+    RunEvents::Raise(RunEvent::Entered, *this);
     if (!CreateLevel()) return;
 
     int chosen = ChosenCar();
@@ -101,8 +93,9 @@ void IngameManager::Start() {
     UpdateSteerControl();
     const PlayerData* p = Player();
     currentOptionControl_ = p ? p->steeringControll : 0;
-    SetCoinLabel("0/" + std::to_string(currentLevel ? currentLevel->cointAmount : 0));
 }
+
+int IngameManager::coinsInLevel() const { return currentLevel ? currentLevel->cointAmount : 0; }
 
 bool IngameManager::CreateLevel() {
     const PlayerData* p = Player();
@@ -119,7 +112,7 @@ bool IngameManager::CreateLevel() {
         r.result = "error";
         GameplayLaunch::onRunEnd(r);
     }
-    if (UIManager::ins && UIManager::ins->IsOpened(UIID::UICGamePlay)) UIManager::ins->CloseUI(UIID::UICGamePlay);
+    RunEvents::Raise(RunEvent::NoLevel, *this);
     engine::Runtime::Current().LoadScene(Constant::SCENE_HOME);
     return false;
 }
@@ -130,9 +123,20 @@ void IngameManager::FixedUpdate() {
     if (countTimePlay) timeRun += engine::Time::deltaTime();
 }
 
-void IngameManager::Update() {
-    if (!countTimePlay) return;
-    SetTimeLabel(RunTimeText(timeRun));
+void IngameManager::StartClock() {
+    countTimePlay = true;
+    RunEvents::Raise(RunEvent::Started, *this);
+}
+
+void IngameManager::EndAtFinish() {
+    countTimePlay = false;
+    finish = true;
+    RunEvents::Raise(RunEvent::Finished, *this);
+}
+
+void IngameManager::EndInCrash() {
+    finish = true;
+    RunEvents::Raise(RunEvent::Crashed, *this);
 }
 
 void IngameManager::UpdateSteerControl() {
@@ -143,18 +147,11 @@ void IngameManager::UpdateSteerControl() {
     }
 }
 
-void IngameManager::SetCoinLabel(const std::string& text) {
-    if (canvasGameplay && canvasGameplay->txt_coinEarned) canvasGameplay->txt_coinEarned->SetText(text);
-}
-
-void IngameManager::SetTimeLabel(const std::string& text) {
-    if (canvasGameplay && canvasGameplay->txt_timePlay) canvasGameplay->txt_timePlay->SetText(text);
-}
-
 // --- coins ------------------------------------------------------------------------------------
 
 void IngameManager::EarnACoin(engine::GameObject& obj_coin) {
     StartCoroutine(CountCoin());
+    RunEvents::Raise(RunEvent::Coin, *this);
     if (!mainCamera) {
         obj_coin.SetActive(false);
         return;
@@ -162,9 +159,7 @@ void IngameManager::EarnACoin(engine::GameObject& obj_coin) {
     auto& cam = mainCamera->transform();
     obj_coin.transform().SetParent(&cam, true);
     glm::vec2 icon(static_cast<float>(engine::Screen::width()) - 120.0f, 80.0f);  // top right, without a HUD
-    if (canvasGameplay && canvasGameplay->transCoinIcon) {
-        icon = engine::RectTransformUtility::WorldToScreenPoint(canvasGameplay->transCoinIcon->position());
-    }
+    if (coinTarget) icon = engine::RectTransformUtility::WorldToScreenPoint(coinTarget->position());
     const glm::vec3 world = mainCamera->ScreenToWorldPoint({icon.x, icon.y, CoinFlight::kDepth});
     const glm::vec3 target = cam.InverseTransformPoint(world);
     engine::Ref<engine::GameObject> coin = &obj_coin;
@@ -178,7 +173,7 @@ void IngameManager::EarnACoin(engine::GameObject& obj_coin) {
 engine::Routine IngameManager::CountCoin() {
     ++coinCount;
     co_await Cache::GetWFS(CoinFlight::kSeconds);
-    SetCoinLabel(std::to_string(coinCount) + "/" + std::to_string(currentLevel ? currentLevel->cointAmount : 0));
+    coinsArrived_ = coinCount;
 }
 
 // --- pedals -----------------------------------------------------------------------------------

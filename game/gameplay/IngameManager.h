@@ -1,7 +1,9 @@
-// The manager of one play of one level in "GamePlay": opens the HUD, creates the chosen level,
-// activates the chosen car and points the cameras at it, shows the control layout of the
-// player's scheme, counts the run clock and the coins, and turns pedal presses into throttle.
-// The scene is loaded afresh for every play, so every field starts fresh.
+// The manager of one play of one level in "GamePlay": creates the chosen level, activates the
+// chosen car and points the cameras at it, shows the control layout of the player's scheme,
+// counts the run clock and the coins, and turns pedal presses into throttle. It tells what
+// happens in the run through `RunEvents` (the screens open the HUD and the result screens on
+// them); the HUD reads the clock and the coins from here. The scene is loaded afresh for every
+// play, so every field starts fresh.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,7 +23,6 @@ class ParticleSystem;
 namespace starlap {
 
 class CameraFollow;
-class CanvasGameplay;  // the HUD screen
 class CarController;
 class Level;
 
@@ -48,7 +49,7 @@ public:
     engine::Ref<CarController> currentCar;
     bool finish = false;
     engine::Ref<engine::FollowCamera> virtualFollowCamera;
-    engine::Ref<CanvasGameplay> canvasGameplay;
+    engine::Ref<engine::Transform> coinTarget;  // where picked coins fly: the HUD's coin icon, set by the screens
     engine::Ref<engine::GameObject> obj_explosion;
     float timeRun = 0.0f;
     bool countTimePlay = false;
@@ -66,11 +67,20 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    void Update() override;
     void OnDestroy() override;
 
     void EarnACoin(engine::GameObject& obj_coin);
     void UpdateSteerControl();
+
+    // What the car's contacts do to the run: each raises its run event.
+    void StartClock();    // the start line
+    void EndAtFinish();   // the finish line: the clock stops, the run has ended
+    void EndInCrash();    // a hazard: the run has ended
+
+    // Coins whose flight into the HUD's icon has ended (what the coin counter shows), and the
+    // coins the level holds.
+    int coinsArrived() const { return coinsArrived_; }
+    int coinsInLevel() const;
 
     void StartDragCarAccelerator_up();
     void EndDragCarAccelerator_up();
@@ -94,10 +104,9 @@ private:
     engine::Routine CountCoin();
     void ScalePicture(const std::vector<engine::Ref<engine::Transform>>& buttons, float to);
     bool CreateLevel();
-    void SetCoinLabel(const std::string& text);
-    void SetTimeLabel(const std::string& text);
 
     int currentOptionControl_ = 0;
+    int coinsArrived_ = 0;
 };
 
 }  // namespace starlap

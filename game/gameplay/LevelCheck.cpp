@@ -192,6 +192,7 @@ LevelReport CheckLevel(const fs::path& file, const std::string& gameVersion) {
     LevelFile level = LevelFile::Parse(reader);
     report.title = level.title;
     report.coins = level.cointAmount;
+    report.coinKey = level.coinKey;
     for (const auto& p : reader.problems()) report.problems.push_back(p);
     for (const auto& p : reader.UnknownFields()) report.problems.push_back(p);
     if (reader.ok()) CheckLayout(level, report);

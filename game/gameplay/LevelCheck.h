@@ -28,6 +28,7 @@ struct LevelReport {
     int number = 0;                  // 1 for level2.json: the number on the map
     std::string title;
     int coins = 0;
+    std::string coinKey;             // the spelling of the coin count the file used
     std::optional<float> time3Star, time2Star;
     std::optional<float> referenceTime;  // the reference run's recorded finish time
     std::filesystem::path replayFile;    // where its reference run is (it may not exist)

@@ -154,6 +154,18 @@ Prop ReadProp(DataReader& r) {
     return p;
 }
 
+// The level files of old spell the coin count "cointAmount"; the plain "coinAmount" is read as
+// well. A file gives one of the two.
+void ReadCoinAmount(DataReader& r, LevelFile& level) {
+    const bool plain = r.Has("coinAmount");
+    if (plain && r.Has("cointAmount")) {
+        r.Fail("coinAmount", "is given twice, also as cointAmount: keep one of the two");
+        return;
+    }
+    level.coinKey = plain ? "coinAmount" : "cointAmount";
+    r.Require(level.coinKey.c_str(), level.cointAmount, "the number of coins in the level");
+}
+
 void ReadTheme(DataReader r, LevelTheme& t) {
     r.Optional("skyTop", t.skyTop, "[r, g, b] from 0 to 1");
     r.Optional("skyHorizon", t.skyHorizon, "[r, g, b] from 0 to 1");
@@ -192,7 +204,7 @@ void Check(DataReader& r, LevelFile& level) {
     auto rows = r.Items("pathRows", false);
     for (std::size_t i = 0; i < level.pathRows.size() && i < rows.size(); ++i) CheckPathRow(rows[i], level.pathRows[i], length);
     if (level.cointAmount != level.CoinsPlaced()) {
-        r.Fail("cointAmount", "says " + std::to_string(level.cointAmount) + " but the coin rows place " +
+        r.Fail(level.coinKey.c_str(), "says " + std::to_string(level.cointAmount) + " but the coin rows place " +
                                    std::to_string(level.CoinsPlaced()));
     }
 }
@@ -220,7 +232,7 @@ LevelFile LevelFile::Parse(DataReader& r) {
     Positive(r, "width", level.width, "metres above 0");
     r.Optional("startAt", level.startAt, "metres along the track");
     r.Optional("finishAt", level.finishAt, "metres along the track");
-    r.Require("cointAmount", level.cointAmount, "the number of coins in the level");
+    ReadCoinAmount(r, level);
     Positive(r, "seaBelow", level.seaBelow, "metres above 0");
     ReadTheme(r.Child("theme"), level.theme);
     for (DataReader& p : r.Items("track", true)) level.track.push_back(ReadPiece(p));

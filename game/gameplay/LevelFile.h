@@ -77,6 +77,7 @@ struct LevelFile {
     float startAt = 9.0f;      // m: the start line
     float finishAt = 0.0f;     // m: the finish line; 0: 12 m before the track's end
     int cointAmount = 0;
+    std::string coinKey = "cointAmount";  // how the file spells the coin count: cointAmount or coinAmount
     float seaBelow = 6.0f;     // m from the track's lowest point down to the sea
     LevelTheme theme;
     std::vector<TrackPiece> track;

@@ -14,7 +14,7 @@ std::string NameOf(const std::string& templatePath) {
     return slash == std::string::npos ? templatePath : templatePath.substr(slash + 1);
 }
 
-PoolControler* FindPoolControler() {
+PoolControler* FindPoolController() {
     for (engine::GameObject* go : engine::Runtime::Current().RootObjects()) {
         if (auto* c = go->GetComponentInChildren<PoolControler>(true)) return c;
     }
@@ -94,7 +94,7 @@ void ParticlePool::Release(const std::string& templatePath) {
 
 engine::Transform& ParticlePool::Root() {
     if (!root) {
-        PoolControler* controler = FindPoolControler();
+        PoolControler* controler = FindPoolController();
         root = controler ? &controler->transform() : &engine::GameObject::Create("ParticlePool")->transform();
     }
     return *root;

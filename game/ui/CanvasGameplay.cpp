@@ -124,12 +124,25 @@ void CanvasGameplay::Open() {
                                                               : std::string());
     obj_UIgame->SetActive(true);
     obj_GameMenu->SetActive(false);
+    coinsShown_ = coinsTotalShown_ = -1;
     if (engine::Prefs::GetInt(kLastLose, 1) == 1) {
         ShowHint();
     } else {
         ++hintShows_;  // a hint end still pending from an earlier showing must not act now
         hintShrink_.Kill();
         objTut->SetActive(false);
+    }
+}
+
+// The clock while it runs, and the coin counter whenever a coin has arrived or the level is built.
+void CanvasGameplay::Update() {
+    const IngameManager* m = IngameManager::ins.Get();
+    if (!m) return;
+    if (m->countTimePlay) txt_timePlay->SetText(IngameManager::RunTimeText(m->timeRun));
+    if (m->coinsArrived() != coinsShown_ || m->coinsInLevel() != coinsTotalShown_) {
+        coinsShown_ = m->coinsArrived();
+        coinsTotalShown_ = m->coinsInLevel();
+        txt_coinEarned->SetText(std::to_string(coinsShown_) + "/" + std::to_string(coinsTotalShown_));
     }
 }
 

@@ -2,10 +2,10 @@
 // limit under it, the coin counter and its icon, a hint shown after a fail and on the very first
 // level, and the pause menu (continue, settings, replay, home), which stops game time.
 //
-// The in-game level manager opens it at the start of every level and writes the clock and the
-// coin counter; the car closes it when the level ends. The pause menu opens from its button, from
-// the back key (Escape) and when the window loses the focus or goes to the background while the
-// level is being driven.
+// The run's screens open it at the start of every level and close it when the level ends; it
+// reads the clock and the coin counter from the in-game level manager. The pause menu opens from
+// its button, from the back key (Escape) and when the window loses the focus or goes to the
+// background while the level is being driven.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> objTut;
 
     void Open() override;
+    void Update() override;
     void BackKey() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool hasFocus) override;
@@ -51,6 +52,8 @@ private:
     void EndHint(int shownAt);
 
     int hintShows_ = 0;  // which showing of the hint a pending hint end belongs to
+    int coinsShown_ = -1;  // the coin counter as drawn (arrived, in level); -1: not yet
+    int coinsTotalShown_ = -1;
     engine::Tween hintShrink_;
 };
 

@@ -1,11 +1,12 @@
 #include "game/ui/CanvasSetting.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/QualitySetting.h"
-#include "game/garage/HomeManager.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/ControlLayouts.h"
 #include "game/ui/UIManager.h"
@@ -213,7 +214,7 @@ void CanvasSetting::CloseButton() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     Click();
     Close();
-    if (HomeManager::ins) {
+    if (engine::Runtime::Current().activeSceneName() == Constant::SCENE_HOME) {
         UIManager::ins->OpenUI(UIID::UICMainMenu);
     } else if (IngameManager* m = IngameManager::ins.Get(); m && m->finish) {
         UIManager::ins->OpenUI(UIID::UICFail);

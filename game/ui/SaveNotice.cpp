@@ -3,9 +3,9 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "game/ads/AdOverlay.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
+#include "game/ui/AdOverlay.h"
 #include "game/ui/UiBuild.h"
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiBuild.h"
 
 namespace starlap {
 
@@ -23,6 +24,12 @@ void UICanvas::Close() {
     UIManager::ins->RemoveBackUI(this);
     gameObject().SetActive(false);
     if (IsDestroyOnClose) engine::GameObject::Destroy(gameObject());
+}
+
+engine::GameObject* BuildBlockRaycast(engine::Transform* parent) {
+    auto [canvas, screen] = ui::MakeScreen<CanvasBlockRaycast>(UIID::UICBlockRaycast, parent, ui::Layer::Blocker);
+    ui::MakeImage("Blocker", canvas.transform(), ui::Fill(), ui::color::kDim);
+    return &canvas;
 }
 
 }  // namespace starlap

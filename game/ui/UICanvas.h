@@ -25,7 +25,9 @@ public:
     virtual void Close();
 };
 
-// The screen of UICBlockRaycast: a plain full-screen blocker.
+// The screen of UICBlockRaycast: a plain full-screen blocker that swallows every press below it.
 class CanvasBlockRaycast : public UICanvas {};
+
+engine::GameObject* BuildBlockRaycast(engine::Transform* parent);
 
 }  // namespace starlap

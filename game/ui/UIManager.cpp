@@ -119,7 +119,7 @@ void UIManager::FadeAndLoad(const std::string& scene) {
                 engine::Runtime::Current().LoadScene(scene);
                 UIManager::ins->HideLoading_2();
             },
-            0.75f);
+            uiFade::kSceneFadeSeconds);
     });
 }
 

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 out=$("$bin" levels check)
 code=$?
-[ $code -eq 0 ] || { echo "$out" | grep -v ': ok$' >&2; echo "FAIL: levels check exit $code" >&2; failed=1; }
+[ $code -eq 0 ] || { echo "$out" | grep -v ': ok (coins under [a-zA-Z]*)$' >&2; echo "FAIL: levels check exit $code" >&2; failed=1; }
 python3 "$src/tools/pin_star_limits.py" --check > /dev/null || { echo "FAIL: star limits not pinned to the reference runs" >&2; failed=1; }
 list=$("$bin" levels list)
 [ "$(echo "$list" | grep -c 'level[0-9]')" -eq "$(ls "$src"/assets/levels/level*.json | wc -l)" ] || { echo "FAIL: levels list: $list" >&2; failed=1; }

@@ -1,10 +1,11 @@
 // The game's own start drawn for real under SDL's offscreen driver: the loading screen with its
 // title and bar, then the home scene behind the fade. The PNGs stay in the build folder
 // (render_shots/) for people to look at. Without a GL context these tests fail: they never skip.
-#include "engine/platform/sdl/WindowedSession.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/window/WindowedSession.h"
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>

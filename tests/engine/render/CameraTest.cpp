@@ -2,7 +2,7 @@
 // convention shared with the UI, picking rays, and which camera counts as the main one.
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/sdl/WindowedSession.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/GlRenderer.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/window/WindowedSession.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

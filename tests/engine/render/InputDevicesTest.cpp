@@ -5,14 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/sdl/SdlEventPump.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "engine/window/SdlEventPump.h"
 
 #include <gtest/gtest.h>
 

@@ -114,7 +114,7 @@ TEST_F(EffectPoolsTest, StoppedCopiesAreReusedInTurn) {
     EXPECT_EQ(effectsMade, 3);
 }
 
-TEST_F(EffectPoolsTest, AnEffectWithoutAPoolGetsTenCopiesUnderTheSceneControler) {
+TEST_F(EffectPoolsTest, AnEffectWithoutAPoolGetsTenCopiesUnderTheSceneController) {
     auto* pcObject = engine::GameObject::Create("PoolControler");
     pcObject->AddComponent<PoolControler>();
     ParticlePool::Play(kSpark, {1, 2, 3});

@@ -8,7 +8,7 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
-#include "game/core/GameScenes.h"
+#include "game/boot/GameScenes.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/ads/DirectNetwork.h"
 #include "sdk/ads/DirectScript.h"

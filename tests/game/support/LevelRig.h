@@ -28,14 +28,14 @@ public:
         return RunUntil(
             [before] {
                 auto* m = starlap::IngameManager::ins.Get();
-                return !before && m && m->currentCar && m->canvasGameplay;
+                return !before && m && m->currentCar && m->coinTarget;
             },
             timeout, "the level to start");
     }
 
     starlap::IngameManager& gm() { return *starlap::IngameManager::ins; }
     starlap::CarController& car() { return *gm().currentCar; }
-    starlap::CanvasGameplay& hud() { return *gm().canvasGameplay; }
+    starlap::CanvasGameplay& hud() { return *ui().GetUI<starlap::CanvasGameplay>(starlap::UIID::UICGamePlay); }
 
     // The car touches the level's trigger named `name` ("Start", "Finish", "Kill Volume").
     void Touch(const std::string& name) {

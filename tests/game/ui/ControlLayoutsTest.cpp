@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiScreen.h"
 #include "game/gameplay/IngameManager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/Platform.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 #include "game/util/FPSDisplay.h"

@@ -7,10 +7,10 @@
 // (runFor, screenshotAt) count the run's unscaled seconds, so a paused game still ends.
 #pragma once
 
-#include "engine/platform/sdl/FrameLimiter.h"
-#include "engine/platform/sdl/SdlEventPump.h"
-#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/window/FrameLimiter.h"
+#include "engine/window/SdlEventPump.h"
+#include "engine/window/SdlWindow.h"
 
 #include <memory>
 #include <string>

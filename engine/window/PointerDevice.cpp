@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/PointerDevice.h"
+#include "engine/window/PointerDevice.h"
 
 #include "engine/core/Input.h"
 #include "engine/ui/UiInput.h"

@@ -1,18 +1,18 @@
-#include "game/core/GameScenes.h"
+#include "game/boot/GameScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/boot/GamePlayScene.h"
+#include "game/boot/LoadingScene.h"
+#include "game/boot/ScreenTemplates.h"
 #include "game/core/Constant.h"
-#include "game/core/LoadingScene.h"
 #include "game/core/SceneStage.h"
 #include "game/gameplay/EffectTemplates.h"
-#include "game/gameplay/GamePlayScene.h"
 #include "game/garage/Showroom.h"
 #include "game/ui/CanvasNoInternet.h"
-#include "game/ui/ScreenTemplates.h"
 
 namespace starlap {
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/GamePlayScene.h"
+#include "game/boot/GamePlayScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -93,7 +93,7 @@ void BuildGamePlayScene() {
     }
     // The explosion, fireworks, coin sparkles and finish stars come from the scene's pools,
     // made here before the level is built; obj_explosion marks where the last crash was.
-    BuildPoolControler();
+    BuildPoolController();
     gm.obj_explosion = engine::GameObject::Create("obj_explosion");
 
     BuildControlLayouts(gm, nullptr);

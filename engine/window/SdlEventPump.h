@@ -6,10 +6,10 @@
 // the quit notice and ends the loop.
 #pragma once
 
-#include "engine/platform/sdl/GamepadDevice.h"
-#include "engine/platform/sdl/KeySources.h"
-#include "engine/platform/sdl/KeyboardDevice.h"
-#include "engine/platform/sdl/PointerDevice.h"
+#include "engine/window/GamepadDevice.h"
+#include "engine/window/KeySources.h"
+#include "engine/window/KeyboardDevice.h"
+#include "engine/window/PointerDevice.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/WindowedSession.h"
+#include "engine/window/WindowedSession.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -2,7 +2,7 @@
 // the id gives it, inactive until the screen manager opens it.
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "game/ui/ScreenTemplates.h"
+#include "game/boot/ScreenTemplates.h"
 #include "game/ui/UICanvas.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/platform/sdl/SdlEventPump.h"
+#include "engine/window/SdlEventPump.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/window/SdlWindow.h"
 
 namespace engine {
 

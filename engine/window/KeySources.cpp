@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/KeySources.h"
+#include "engine/window/KeySources.h"
 
 namespace engine {
 

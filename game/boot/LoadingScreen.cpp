@@ -1,4 +1,4 @@
-#include "game/core/LoadingScreen.h"
+#include "game/boot/LoadingScreen.h"
 
 #include "engine/core/Tween.h"
 #include "game/ads/AOAManager.h"

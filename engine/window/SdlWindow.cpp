@@ -1,7 +1,7 @@
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/window/SdlWindow.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/core/Screen.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/FrameLimiter.h"
+#include "engine/window/FrameLimiter.h"
 
 #include <algorithm>
 #include <thread>

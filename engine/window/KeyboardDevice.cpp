@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/KeyboardDevice.h"
+#include "engine/window/KeyboardDevice.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "game/core/LoadingScene.h"
+#include "game/boot/LoadingScene.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -7,19 +7,21 @@
 #include "engine/platform/Paths.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/AOAManager.h"
-#include "game/ads/AdOverlay.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsSDK.h"
 #include "game/ads/MaxManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/boot/GameBoot.h"
+#include "game/boot/LoadingScreen.h"
 #include "game/core/DataManager.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/GameManager.h"
-#include "game/core/LoadingScreen.h"
 #include "game/core/QualitySetting.h"
 #include "game/core/uiFade.h"
+#include "game/ui/AdOverlay.h"
+#include "game/ui/RunScreens.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
@@ -52,6 +54,7 @@ glm::vec4 ReadColor(const Json& j, glm::vec4 fallback) {
 void BuildGameManager(const Json& game) {
     auto* go = GameObject::Create("GameManager", nullptr, false);
     auto& gm = go->AddComponent<GameManager>();
+    go->AddComponent<GameBoot>();
     if (auto it = game.find("carColors"); it != game.end() && it->is_array()) {
         for (const auto& c : *it) gm.carColors.push_back(ReadColor(c, glm::vec4(1.0f)));
     }
@@ -98,6 +101,7 @@ void BuildSoundManager() {
 void BuildUIManager() {
     auto* go = GameObject::Create("UIManager", nullptr, false);
     auto& um = go->AddComponent<UIManager>();
+    go->AddComponent<RunScreens>();
     auto* parent = GameObject::Create("CanvasParent", &go->transform());
     um.CanvasParentTF = &parent->transform();
     // The second loading overlay, shown while a scene change is pending.

@@ -4,8 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AOAManager.h"
+#include "game/boot/LoadingScreen.h"
 #include "game/core/DataManager.h"
-#include "game/core/LoadingScreen.h"
 #include "game/core/uiFade.h"
 #include "support/GameHarness.h"
 
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(FadeTest, CallbackAt0_5625AndClearAgainAt1_3125) {
     std::optional<double> calledAt, clearAt;
-    fade->FadeInOut([&] { calledAt = engine::Time::timeAsDouble(); }, 0.75f);
+    fade->FadeInOut([&] { calledAt = engine::Time::timeAsDouble(); }, uiFade::kSceneFadeSeconds);
     double peak = 0.0;
     while (rt.time().time < 2.0) {
         rt.Frame(kFrame);
@@ -108,7 +108,7 @@ TEST_F(FadeTest, CallbackAt0_5625AndClearAgainAt1_3125) {
 TEST_F(FadeTest, AFadeStartedWhilePausedWaitsForTheTimeScale) {
     bool called = false;
     engine::Time::SetTimeScale(0.0f);
-    fade->FadeInOut([&] { called = true; }, 0.75f);
+    fade->FadeInOut([&] { called = true; }, uiFade::kSceneFadeSeconds);
     rt.RunFor(3.0, kFrame);
     EXPECT_FALSE(called);
     engine::Time::SetTimeScale(1.0f);

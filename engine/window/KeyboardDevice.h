@@ -4,7 +4,7 @@
 // logical keys.
 #pragma once
 
-#include "engine/platform/sdl/KeySources.h"
+#include "engine/window/KeySources.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/ads/AdOverlay.h"
+#include "game/ui/AdOverlay.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

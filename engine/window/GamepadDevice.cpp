@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/GamepadDevice.h"
+#include "engine/window/GamepadDevice.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"

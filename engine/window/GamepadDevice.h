@@ -9,7 +9,7 @@
 // event; controllers are kept by instance id so unplugging one never confuses another.
 #pragma once
 
-#include "engine/platform/sdl/KeySources.h"
+#include "engine/window/KeySources.h"
 
 #include <SDL.h>
 #include <glm/glm.hpp>
