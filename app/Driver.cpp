@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include "app/StopSignals.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -27,7 +29,7 @@ Driver::Driver(engine::Runtime& rt, float frameLength, std::function<void()> ste
 void Driver::Register(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
 
 void Driver::StepFrames(long count) {
-    for (long i = 0; i < count && !rt_.quitRequested(); ++i) step_();
+    for (long i = 0; i < count && !rt_.quitRequested() && !StopRequested(); ++i) step_();
 }
 
 std::string Driver::HandleLine(const std::string& line) {
@@ -136,13 +138,17 @@ void Driver::CheckExpectations(const Json& command, Json& answer) const {
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     int failures = 0;
-    while (!rt_.quitRequested() && std::getline(in, line)) {
+    while (!rt_.quitRequested() && !StopRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos || line.front() == '#') continue;
         std::string answer = HandleLine(line);
         if (answer.rfind("{\"ok\":false", 0) == 0) ++failures;
         out << answer << '\n' << std::flush;
     }
-    engine::Log::Info("driver input ended; quitting");
+    if (StopRequested()) {
+        engine::Log::Info("{} received: quitting", StopSignalName());
+    } else {
+        engine::Log::Info("driver input ended; quitting");
+    }
     rt_.SendApplicationQuit();
     return failures == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
+#include "game/core/LevelIndex.h"
 #include "game/gameplay/CarBot.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
@@ -45,7 +46,7 @@ Json StartLevel(Driver& d, const Json& c) {
     d.runtime().LoadScene(starlap::Constant::SCENE_GAMEPLAY);
     Json j = Json::object();
     j["level"] = static_cast<int>(level);
-    j["path"] = starlap::IngameManager::LevelPath(static_cast<int>(level));
+    j["path"] = starlap::LevelIndex::AssetPath(static_cast<int>(level));
     return j;
 }
 

@@ -3,17 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
+#include "app/StopSignals.h"
+
 #include <chrono>
-#include <csignal>
 
 namespace app {
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
-}  // namespace
-
-bool StopRequested() { return g_stop != 0; }
 
 // As the windowed session does: the wall clock at the end of the first frame, for start-up
 // measurements (bench/startup_time.sh).
@@ -22,14 +16,8 @@ void LogFirstFrame() {
     engine::Log::Info("First frame finished at {:.6f} (Unix time)", epoch);
 }
 
-void InstallStopSignals() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-}
-
 int RunHeadless(engine::Runtime& rt, const Options& options, const std::function<void()>& start) {
     engine::Platform::SetHeadless(true);
-    InstallStopSignals();
     start();
     const double end = options.runFor;
     while (!rt.quitRequested() && !StopRequested()) {
@@ -37,6 +25,7 @@ int RunHeadless(engine::Runtime& rt, const Options& options, const std::function
         rt.Frame(options.fixedDt);
         if (rt.time().frameCount == 1) LogFirstFrame();
     }
+    if (StopRequested()) engine::Log::Info("{} received: quitting", StopSignalName());
     engine::Log::Info("headless run ends after {:.3f} game seconds, {} frames", rt.time().unscaledTime,
                       rt.time().frameCount);
     rt.SendApplicationQuit();

@@ -10,12 +10,8 @@
 namespace app {
 
 // Calls `start` (which registers scenes and loads the first), then runs frames of options.fixedDt
-// until options.runFor game seconds have passed, the game asks to quit, or a SIGINT/SIGTERM
-// arrives; then sends the quit notice. Returns the exit code.
+// until options.runFor game seconds have passed, the game asks to quit, or a stop signal arrives
+// (app/StopSignals.h); then sends the quit notice. Returns the exit code.
 int RunHeadless(engine::Runtime& rt, const Options& options, const std::function<void()>& start);
-
-// Set by SIGINT/SIGTERM; every runner polls it.
-bool StopRequested();
-void InstallStopSignals();
 
 }  // namespace app

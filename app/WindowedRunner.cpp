@@ -1,5 +1,7 @@
 #include "app/WindowedRunner.h"
 
+#include "app/StopSignals.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/window/WindowedSession.h"
@@ -14,6 +16,7 @@ engine::WindowedSessionOptions SessionOptions(const WindowedOptions& options) {
     o.screenshotPath = options.screenshotPath;
     o.screenshotAt = options.screenshotAt;
     o.runFor = options.runFor;
+    o.stopRequested = StopRequested;
     return o;
 }
 

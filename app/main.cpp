@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/OptionsCheck.h"
 #include "app/PrefsCommand.h"
+#include "app/StopSignals.h"
 #include "app/WindowedDriver.h"
 #include "app/WindowedRunner.h"
 #include "engine/core/Log.h"
@@ -167,6 +168,8 @@ int RunGame(const app::Options& options) {
     engine::Log::ParseLevel(options.logLevel, level);
     engine::Log::SetPrintLevel(level);
     if (!options.logFile.empty()) engine::Log::SetFile(options.logFile);
+    // Before any window: the window layer then leaves these signals to us.
+    app::InstallStopSignals();
     // The runtime outlives the services: their worker threads hand work to its main loop.
     engine::Runtime rt;
     app::GameStart game(options);

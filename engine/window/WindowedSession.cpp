@@ -41,6 +41,7 @@ WindowedSession::~WindowedSession() {
 
 bool WindowedSession::Finished() const {
     if (events_->quit() || rt_.quitRequested()) return true;
+    if (options_.stopRequested && options_.stopRequested()) return true;
     return options_.runFor >= 0.0 && rt_.time().unscaledTime + kTimeEpsilon >= options_.runFor;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/window/SdlEventPump.h"
 #include "engine/window/SdlWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@ struct WindowedSessionOptions {
     std::string screenshotPath;  // write this PNG at screenshotAt, then end the run
     double screenshotAt = -1.0;  // < 0: the first frame
     double runFor = -1.0;        // < 0: until the window closes or the game quits
+    std::function<bool()> stopRequested;  // polled every frame: true ends the run as a window close does
 };
 
 class WindowedSession {

@@ -8,6 +8,7 @@ namespace starlap {
 struct ColorStatus {
     static constexpr int kColorCount = 12;
     std::vector<int> colors = std::vector<int>(kColorCount, 0);
+    bool operator==(const ColorStatus&) const = default;
 };
 
 }  // namespace starlap

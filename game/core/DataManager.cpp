@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 
 namespace starlap {
@@ -25,6 +26,15 @@ void DataManager::Awake() {
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
+// Compares the record with the one last saved: a few dozen fields and short lists, no copy and
+// no allocation unless something changed.
+void DataManager::LateUpdate() {
+    if (!isLoaded || !playerData || *playerData == saved_) return;
+    const double now = engine::Time::unscaledTimeAsDouble();
+    if (now - lastSaveAt_ < kChangeSaveInterval) return;
+    SaveData();
+}
+
 void DataManager::OnApplicationPause(bool /*paused*/) { SaveData(); }
 
 void DataManager::OnApplicationFocus(bool hasFocus) {
@@ -46,6 +56,7 @@ void DataManager::LoadData() {
         }
         playerData = std::make_unique<PlayerData>();
     }
+    saved_ = *playerData;  // what was read needs no saving until it changes
     isLoaded = true;
 }
 
@@ -92,6 +103,8 @@ void DataManager::Keep(const engine::PrefEntry& stored, const std::string& why) 
 
 void DataManager::SaveData() {
     if (!isLoaded || !playerData) return;
+    saved_ = *playerData;
+    lastSaveAt_ = engine::Time::unscaledTimeAsDouble();
     try {
         engine::Prefs::SetString(PLAYER_DATA, playerData->ToJsonText());
     } catch (const std::exception& e) {

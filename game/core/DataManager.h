@@ -1,6 +1,13 @@
 // Owner of the player record for the whole run. The record is read once during boot and written
 // back under "PLAYER_DATA" at the end of the boot, on every background and foreground notice and
 // at quit — never before it was loaded, so a stored record is never replaced by an empty one.
+//
+// On a desktop a game can be killed or lose its power at any moment, so the record is also
+// saved as soon as it changes: at the end of every frame the record is compared with the one
+// last saved, and a change (a finish, gold, a purchase, a claim, a setting) is handed to the
+// store's writer thread, which makes it durable in a few milliseconds. Changes close together
+// are coalesced (at most one save every kChangeSaveInterval of real time, so a dragged slider
+// does not write every frame); none waits longer than that.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,7 +33,11 @@ public:
     bool isLoaded = false;
     std::unique_ptr<PlayerData> playerData;  // absent until LoadData runs
 
+    // The longest a change waits before it is saved, in unscaled (real) seconds.
+    static constexpr float kChangeSaveInterval = 0.25f;
+
     void Awake() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     // A plain focus loss (alt-tab) saves too: the player may close the game from elsewhere.
     void OnApplicationFocus(bool hasFocus) override;
@@ -42,6 +53,8 @@ private:
     void LoadStored();
     void Keep(const engine::PrefEntry& stored, const std::string& why);
     std::string keptAs_;
+    PlayerData saved_;               // the record as it was last handed to the store
+    double lastSaveAt_ = -1e9;       // unscaled time of that save
 };
 
 }  // namespace starlap

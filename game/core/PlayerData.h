@@ -55,6 +55,8 @@ struct PlayerData {
     int dieCount_levelCur = 0;
     int firstDayLevelPlayed = 0;
 
+    bool operator==(const PlayerData&) const = default;
+
     engine::Json ToJson() const;
     std::string ToJsonText() const;
     // Fields missing from the text keep their new-record values; unknown keys are ignored;

@@ -143,8 +143,20 @@ void CarController::PlaceWheelModels() {
     }
 }
 
+void CarController::Freeze() {
+    frozen_ = true;
+    h = 0.0f;
+    v = 0.0f;
+    if (rb) {
+        rb->SetVelocity(glm::vec3(0.0f));
+        rb->SetAngularVelocity(glm::vec3(0.0f));
+        rb->SetKinematic(true);
+    }
+    if (audio_engine) audio_engine->SetEnabled(false);
+}
+
 void CarController::OnTriggerEnter(engine::Collider& other) {
-    if (!IngameManager::ins) return;
+    if (!IngameManager::ins || frozen_) return;
     const auto& go = other.gameObject();
     if (go.CompareTag("Finish")) {
         ReachFinish();

@@ -84,6 +84,11 @@ public:
     // True once the car hit a hazard (the level ended in a crash).
     bool crashed() const { return crashed_; }
 
+    // The run was left (replay or home from a menu): the car stops where it stands, silent, and
+    // meets no trigger any more.
+    void Freeze();
+    bool frozen() const { return frozen_; }
+
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -107,6 +112,7 @@ private:
     float KPH_ = 0.0f;
     float currentForce_ = 0.0f;
     bool crashed_ = false;
+    bool frozen_ = false;
 };
 
 }  // namespace starlap

@@ -12,8 +12,9 @@ namespace starlap {
 struct RunResult {
     int level = 0;             // zero-based, as in the record
     int car = 0;
-    std::string result;        // "finish", "crash" or "timeout"
-    float runTime = 0.0f;      // seconds on the run clock
+    std::string result;        // "finish", "crash", "timeout" or "error"
+    int steps = 0;             // physics steps on the run clock
+    float runTime = 0.0f;      // seconds on the run clock: steps times the step length
     int coins = 0;
     int coinsInLevel = 0;
     int stars = 0;             // 0 unless finished

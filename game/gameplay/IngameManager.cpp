@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelIndex.h"
 #include "game/core/Yielders.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/CarController.h"
@@ -39,8 +41,6 @@ void IngameManager::Awake() { ins = this; }
 void IngameManager::OnDestroy() {
     if (ins == this) ins = nullptr;
 }
-
-std::string IngameManager::LevelPath(int level) { return "level/level" + std::to_string(level + 2); }
 
 int IngameManager::ChosenCar() {
     if (GameplayLaunch::car) return *GameplayLaunch::car;
@@ -100,18 +100,11 @@ int IngameManager::coinsInLevel() const { return currentLevel ? currentLevel->co
 bool IngameManager::CreateLevel() {
     const PlayerData* p = Player();
     const int level = p ? p->level : 0;
-    const std::string path = LevelPath(level);
+    const std::string path = LevelIndex::AssetPath(level);
     currentLevel = LevelLoader::Create(path);
     if (currentLevel) return true;
     // Without a level the player would be left in an empty scene with no way out.
     engine::Log::Error("gameplay: level {} ({}) cannot be played; back to {}", level, path, Constant::SCENE_HOME);
-    if (GameplayLaunch::onRunEnd) {
-        RunResult r;
-        r.level = level;
-        r.car = ChosenCar();
-        r.result = "error";
-        GameplayLaunch::onRunEnd(r);
-    }
     RunEvents::Raise(RunEvent::NoLevel, *this);
     engine::Runtime::Current().LoadScene(Constant::SCENE_HOME);
     return false;
@@ -120,23 +113,64 @@ bool IngameManager::CreateLevel() {
 // The run clock counts physics steps, where the start and finish lines are crossed, so a run's
 // time is the same at any frame rate (and a replay reproduces it exactly).
 void IngameManager::FixedUpdate() {
-    if (countTimePlay) timeRun += engine::Time::deltaTime();
+    if (!countTimePlay) return;
+    clock_.stepSeconds = engine::Time::fixedDeltaTime();
+    ++clock_.steps;
+    timeRun = clock_.Seconds();
 }
 
 void IngameManager::StartClock() {
+    if (outcome_ != Outcome::Running) return;
     countTimePlay = true;
     RunEvents::Raise(RunEvent::Started, *this);
 }
 
+// Scored and written into the record here, at the line: nothing waits for the victory screen,
+// which only shows what the run earned. The data manager saves the changed record this frame.
 void IngameManager::EndAtFinish() {
+    if (outcome_ != Outcome::Running) return;
     countTimePlay = false;
     finish = true;
+    outcome_ = Outcome::Finished;
+    if (PlayerData* p = Player()) {
+        const LevelData* limits = GameManager::ins ? LevelIndex::Record(GameManager::ins->levelDatas, p->level) : nullptr;
+        award_ = RunScore::Score(*p, p->level, clock_, coinCount, limits);
+    }
+    engine::Log::Info("run: finished in {:.3f} s ({} steps), {}/{} coins, {} stars, {} gold", timeRun, clock_.steps, coinCount,
+                      coinsInLevel(), award_.stars, award_.gold);
     RunEvents::Raise(RunEvent::Finished, *this);
 }
 
 void IngameManager::EndInCrash() {
+    if (outcome_ != Outcome::Running) return;
     finish = true;
+    outcome_ = Outcome::Crashed;
     RunEvents::Raise(RunEvent::Crashed, *this);
+}
+
+void IngameManager::Abandon() {
+    if (outcome_ == Outcome::Abandoned) return;
+    const bool running = outcome_ == Outcome::Running;
+    outcome_ = Outcome::Abandoned;
+    countTimePlay = false;
+    finish = true;
+    if (currentCar) currentCar->Freeze();
+    if (running) engine::Log::Info("run: left after {:.3f} s on the clock", timeRun);
+    RunEvents::Raise(RunEvent::Abandoned, *this);
+}
+
+RunResult IngameManager::Result(const char* result) const {
+    RunResult r;
+    const PlayerData* p = Player();
+    r.level = p ? p->level : 0;
+    r.car = ChosenCar();
+    r.result = result;
+    r.steps = clock_.steps;
+    r.runTime = timeRun;
+    r.coins = coinCount;
+    r.coinsInLevel = coinsInLevel();
+    r.stars = outcome_ == Outcome::Finished ? award_.stars : 0;
+    return r;
 }
 
 void IngameManager::UpdateSteerControl() {

@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/RunScore.h"
 
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ public:
     engine::Ref<engine::FollowCamera> virtualFollowCamera;
     engine::Ref<engine::Transform> coinTarget;  // where picked coins fly: the HUD's coin icon, set by the screens
     engine::Ref<engine::GameObject> obj_explosion;
-    float timeRun = 0.0f;
+    float timeRun = 0.0f;  // seconds on the run clock: its step count times the step length
     bool countTimePlay = false;
     engine::Ref<engine::ParticleSystem> fx_explosion;  // unset: a crash plays the pooled "FX/Explosion" at the car
     int coinCount = 0;
@@ -74,8 +76,21 @@ public:
 
     // What the car's contacts do to the run: each raises its run event.
     void StartClock();    // the start line
-    void EndAtFinish();   // the finish line: the clock stops, the run has ended
+    void EndAtFinish();   // the finish line: the clock stops, the run is scored into the record
     void EndInCrash();    // a hazard: the run has ended
+    // The player left the run (replay or home): if it is still going it ends here and now; the
+    // car is frozen and meets nothing more, so no finish or crash can follow. Does nothing twice.
+    void Abandon();
+
+    enum class Outcome { Running, Finished, Crashed, Abandoned };
+    Outcome outcome() const { return outcome_; }
+    bool abandoned() const { return outcome_ == Outcome::Abandoned; }
+    // The run clock: physics steps counted since the start line.
+    RunClock clock() const { return clock_; }
+    // What the finish earned and wrote into the record; meaningful once the outcome is Finished.
+    const RunAward& award() const { return award_; }
+    // The run as the bot's report and the replay tape tell it.
+    RunResult Result(const char* result) const;
 
     // Coins whose flight into the HUD's icon has ended (what the coin counter shows), and the
     // coins the level holds.
@@ -93,8 +108,6 @@ public:
 
     // "MM:SS.mmm": whole minutes (at least two digits), then seconds with three decimals.
     static std::string RunTimeText(float seconds);
-    // The resource path of a zero-based level: "level/level" + (level + 2).
-    static std::string LevelPath(int level);
     // The car this play drives: the command line's --car if given, else the record's idSkin.
     static int ChosenCar();
 
@@ -107,6 +120,9 @@ private:
 
     int currentOptionControl_ = 0;
     int coinsArrived_ = 0;
+    Outcome outcome_ = Outcome::Running;
+    RunClock clock_;
+    RunAward award_;
 };
 
 }  // namespace starlap

@@ -1,5 +1,7 @@
 #include "game/gameplay/Replay.h"
 
+#include "game/core/LevelIndex.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -55,7 +57,7 @@ float& Slot(StepInput& in, Replay::Kind k) {
 }  // namespace
 
 std::string BestRunFileName(int level, int car) {
-    return "level" + std::to_string(level + 2) + "-car" + std::to_string(car) + ".replay";
+    return LevelIndex::FileStem(level) + "-car" + std::to_string(car) + ".replay";
 }
 
 void Replay::Record(int step, const StepInput& in) {

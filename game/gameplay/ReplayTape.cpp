@@ -1,12 +1,14 @@
 #include "game/gameplay/ReplayTape.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/DataManager.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -15,6 +17,14 @@ namespace starlap {
 namespace {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The run clock counts physics steps: two times are the same run time when they are the same
+// number of steps. (Replays recorded while the clock summed its steps as floats hold times a
+// few microseconds off the step count's; they still compare equal.)
+bool SameClock(float a, float b) {
+    const double step = engine::Time::fixedDeltaTime();
+    return std::llround(a / step) == std::llround(b / step);
+}
 
 std::string Show(const ReplayEnd& e) {
     std::ostringstream s;
@@ -27,7 +37,7 @@ std::string Show(const ReplayEnd& e) {
 }  // namespace
 
 std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got) {
-    const bool same = want.result == got.result && SameBits(want.time, got.time) && want.coins == got.coins &&
+    const bool same = want.result == got.result && SameClock(want.time, got.time) && want.coins == got.coins &&
                       SameBits(want.position.x, got.position.x) && SameBits(want.position.y, got.position.y) &&
                       SameBits(want.position.z, got.position.z);
     if (same) return {};
@@ -117,7 +127,11 @@ void ReplayTape::Step(CarController& car, StepInput& in) {
 ReplayEnd ReplayTape::EndNow(CarController& car) {
     const auto& gm = *IngameManager::ins;
     ReplayEnd end;
-    end.result = !gm.finish ? "unfinished" : car.crashed() ? "crash" : "finish";
+    switch (gm.outcome()) {
+        case IngameManager::Outcome::Finished: end.result = "finish"; break;
+        case IngameManager::Outcome::Crashed: end.result = "crash"; break;
+        default: end.result = "unfinished"; break;  // still going, or left from a menu
+    }
     end.time = gm.timeRun;
     end.coins = gm.coinCount;
     end.position = car.transform().position();

@@ -1,22 +1,24 @@
 // Watches one play for whoever asked to hear how it ended (the command line's bot runs): the
-// first of finish, crash or timeout is reported once, with the run time, coins and stars.
+// first of finish, crash, an unplayable level or a timeout is reported once, with the run time,
+// coins and stars, as the run events tell it. A run left from a menu is not reported.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/RunEvents.h"
+
+#include <optional>
 
 namespace starlap {
 
 class RunWatch : public engine::Component {
 public:
+    void Awake() override;
     void Update() override;
 
-    // Stars a finish in `seconds` earns in zero-based `level`: 3 at or under its 3-star time,
-    // 2 at or under its 2-star time, else 1. 0 when the level has no record.
-    static int StarsFor(int level, float seconds);
-
 private:
-    void Report(const char* result);
+    void Report(const RunResult& r);
+    std::optional<RunResult> pending_;  // heard, not yet told
     bool reported_ = false;
     float elapsed_ = 0.0f;
 };

@@ -7,6 +7,7 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
+#include "game/gameplay/IngameManager.h"
 #include "game/ui/CanvasGameplay.h"
 #include "game/ui/LevelScreens.h"
 #include "game/ui/UIManager.h"
@@ -51,6 +52,7 @@ void CanvasFail::Btn_backToHome() { Leave(Constant::SCENE_HOME); }
 
 void CanvasFail::Leave(const char* scene) {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
+    if (IngameManager::ins) IngameManager::ins->Abandon();
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
     UIManager::ins->FadeAndLoad(scene);
     Close();

@@ -125,6 +125,7 @@ void CanvasGameplay::Open() {
     obj_UIgame->SetActive(true);
     obj_GameMenu->SetActive(false);
     coinsShown_ = coinsTotalShown_ = -1;
+    stepsShown_ = 0;
     if (engine::Prefs::GetInt(kLastLose, 1) == 1) {
         ShowHint();
     } else {
@@ -138,7 +139,11 @@ void CanvasGameplay::Open() {
 void CanvasGameplay::Update() {
     const IngameManager* m = IngameManager::ins.Get();
     if (!m) return;
-    if (m->countTimePlay) txt_timePlay->SetText(IngameManager::RunTimeText(m->timeRun));
+    // The last reading is the step the run ended on, the same time the result shows.
+    if (m->clock().steps != stepsShown_) {
+        stepsShown_ = m->clock().steps;
+        txt_timePlay->SetText(IngameManager::RunTimeText(m->timeRun));
+    }
     if (m->coinsArrived() != coinsShown_ || m->coinsInLevel() != coinsTotalShown_) {
         coinsShown_ = m->coinsArrived();
         coinsTotalShown_ = m->coinsInLevel();
@@ -185,6 +190,8 @@ void CanvasGameplay::OnApplicationFocus(bool hasFocus) {
 }
 
 void CanvasGameplay::Btn_openGameMenu() {
+    // Once the run has ended nothing is left to pause (the result screen is on its way).
+    if (IngameManager* run = IngameManager::ins.Get(); run && run->finish) return;
     obj_UIgame->SetActive(false);
     obj_GameMenu->SetActive(true);
     IngameManager* m = IngameManager::ins.Get();
@@ -208,12 +215,14 @@ void CanvasGameplay::Btn_openSetting() { OpenSettingsScreen(); }
 
 void CanvasGameplay::Btn_reloadLevel() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
+    if (IngameManager::ins) IngameManager::ins->Abandon();
     engine::Time::SetTimeScale(1.0f);
     UIManager::ins->FadeAndLoad(Constant::SCENE_GAMEPLAY);
 }
 
 void CanvasGameplay::Btn_goHome() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
+    if (IngameManager::ins) IngameManager::ins->Abandon();
     engine::Time::SetTimeScale(1.0f);
     UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
     Close();

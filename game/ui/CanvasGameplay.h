@@ -54,6 +54,7 @@ private:
     int hintShows_ = 0;  // which showing of the hint a pending hint end belongs to
     int coinsShown_ = -1;  // the coin counter as drawn (arrived, in level); -1: not yet
     int coinsTotalShown_ = -1;
+    int stepsShown_ = 0;  // the run clock as drawn
     engine::Tween hintShrink_;
 };
 

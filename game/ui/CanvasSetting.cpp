@@ -216,7 +216,7 @@ void CanvasSetting::CloseButton() {
     Close();
     if (engine::Runtime::Current().activeSceneName() == Constant::SCENE_HOME) {
         UIManager::ins->OpenUI(UIID::UICMainMenu);
-    } else if (IngameManager* m = IngameManager::ins.Get(); m && m->finish) {
+    } else if (IngameManager* m = IngameManager::ins.Get(); m && m->finish && !m->abandoned()) {
         UIManager::ins->OpenUI(UIID::UICFail);
     }
     // Otherwise the paused level's menu is still there, and the game stays paused.

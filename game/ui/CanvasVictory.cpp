@@ -9,7 +9,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
 #include "game/gameplay/IngameManager.h"
-#include "game/ui/CanvasGameplay.h"
 #include "game/ui/LevelScreens.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
@@ -101,98 +100,71 @@ void CanvasVictory::Open() {
     AdsManager::ins->ShowBannerInBottom();
     AdsManager::ins->ShowMrec();
     AdsManager::ins->ShowInterstitial("", nullptr, false);
-    PlayerData& p = *DataManager::ins->playerData;
+    const PlayerData& p = *DataManager::ins->playerData;
     FirebaseManager::LogEvent("Play_Level_Win_" + GameHelper::GetLevelString(p.level + 1));
-    CreditGold();  // gold of an earlier finish whose screen was never closed (a level loaded over it)
     SoundManager::PlayEfxSound(SoundManager::ins->win);
     UICanvas::Open();
+    IngameManager* run = IngameManager::ins.Get();
+    if (run != shownRun_.Get()) {  // a new run; the same one shown again keeps its tripling
+        shownRun_ = run;
+        tripled_ = false;
+        ++shows_;
+    }
+    const bool finished = run && run->outcome() == IngameManager::Outcome::Finished;
+    award_ = finished ? run->award() : RunAward{};
+    const RunClock clock = run ? run->clock() : RunClock{};
     txt_level->SetText(LevelLabel(p.level));
-    const IngameManager* run = IngameManager::ins.Get();
-    const float timeRun = run ? run->timeRun : 0.0f;
-    const int coinCount = run ? run->coinCount : 0;
-    txt_runTime->SetText(IngameManager::RunTimeText(timeRun));
+    txt_runTime->SetText(IngameManager::RunTimeText(clock.Seconds()));
     CheckStar();
-
-    // Best time and progress (CheckStar above judged a first completion on the same old maxLevel).
-    const bool firstCompletion = p.level >= p.maxLevel;
-    const auto slot = static_cast<std::size_t>(std::max(p.level, 0));
-    const bool hasBest = !firstCompletion && slot < p.yourTime.size();
-    if (firstCompletion) {
-        p.yourTime.push_back(timeRun);
-        p.maxLevel += 1;
-    } else if (hasBest && timeRun < p.yourTime[slot]) {
-        p.yourTime[slot] = timeRun;  // a tie keeps the old time
-    }
-    txt_bestTime->SetText("BEST " + IngameManager::RunTimeText(hasBest ? p.yourTime[slot] : timeRun));
-
-    earnGold += coinCount * VictoryGold::kPerCoin;
+    txt_bestTime->SetText("BEST " + IngameManager::RunTimeText(award_.bestTime));
+    earnGold = award_.gold;
     txt_goldEarned->SetText(std::to_string(earnGold));
-    if (!canvasGameplay && UIManager::ins->IsOpened(UIID::UICGamePlay)) {
-        canvasGameplay = UIManager::ins->GetUI<CanvasGameplay>(UIID::UICGamePlay);
-    }
-    txt_countCoin->SetText(canvasGameplay && canvasGameplay->txt_coinEarned ? canvasGameplay->txt_coinEarned->text() : std::to_string(coinCount));
-    btn_x3->SetActive(true);
+    const int coins = run ? run->coinCount : 0;
+    txt_countCoin->SetText(std::to_string(coins) + "/" + std::to_string(run ? run->coinsInLevel() : 0));
+    btn_x3->SetActive(finished);
 }
 
-// Runs before the progress is raised: a first completion is judged on the old maxLevel.
 void CanvasVictory::CheckStar() {
-    PlayerData& p = *DataManager::ins->playerData;
-    const float t = IngameManager::ins ? IngameManager::ins->timeRun : 0.0f;
+    const PlayerData& p = *DataManager::ins->playerData;
+    starAnimator->Play(std::to_string(award_.stars) + "Star");
     const LevelData* d = LevelRecord(p.level);
-    if (!d) engine::Log::Error("No level record for level {}; the run counts as one star", p.level + 1);
-    const int stars = d ? StarsFor(t, *d) : 1;
-    const bool firstCompletion = p.level >= p.maxLevel;
-    starAnimator->Play(std::to_string(stars) + "Star");
-    switch (stars) {
-        case 3: earnGold += firstCompletion ? VictoryGold::kFirstThreeStars : VictoryGold::kReplayThreeStars; break;
-        case 2: earnGold += VictoryGold::kTwoStars; break;
-        default: earnGold += VictoryGold::kOneStar; break;
-    }
-    const auto slot = static_cast<std::size_t>(std::max(p.level, 0));
-    if (firstCompletion) {
-        p.levelStars.push_back(stars);
-    } else if (slot < p.levelStars.size()) {
-        p.levelStars[slot] = stars;
-    }
-    txt_nextStar->SetText(stars == 3 ? std::string("Top rating!") : (d ? ToNextStarText(t, *d) : std::string()));
+    const RunClock clock = IngameManager::ins ? IngameManager::ins->clock() : RunClock{};
+    txt_nextStar->SetText(award_.stars == 3 ? std::string("Top rating!") : (d ? RunScore::ToNextStarText(clock, *d) : std::string()));
 }
 
-void CanvasVictory::CreditGold() {
-    DataManager::ins->playerData->gold += earnGold;
-    earnGold = 0;  // credited once, whichever way the screen is left
-}
-
-void CanvasVictory::Close() {
-    UICanvas::Close();
-    CreditGold();
-}
-
-// Ending the game on this screen must not lose the run's gold. The record was already written
-// by the data manager's own quit notice, so it is written once more with the gold in it.
-void CanvasVictory::OnApplicationQuit() {
-    if (earnGold == 0) return;
-    CreditGold();
-    DataManager::ins->SaveData();
+// The extra of the x3 reward reaches the record at once, however the screen is left afterwards;
+// a second reward for the same run (an ad closed twice, a second press) adds nothing.
+void CanvasVictory::TripleGold() {
+    if (tripled_) return;
+    tripled_ = true;
+    RunScore::Credit(*DataManager::ins->playerData, RunScore::RewardExtra(award_));
+    earnGold = award_.gold * RunGold::kRewardFactor;
+    txt_goldEarned->SetText(std::to_string(earnGold));
+    btn_x3->SetActive(false);
 }
 
 void CanvasVictory::Btn_x3Coin() {
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
     engine::Ref<CanvasVictory> self = this;
+    const int show = shows_;
     AdsManager::ins->ShowRewardedAd(
         "reward_winx3",
-        [self] {
+        [self, show] {
             CanvasVictory* s = self.Get();
-            if (!s || !s->gameObject().activeInHierarchy()) return;  // already left: the gold is in the record
-            s->earnGold *= VictoryGold::kRewardFactor;
-            s->txt_goldEarned->SetText(std::to_string(s->earnGold));
-            s->btn_x3->SetActive(false);
+            if (s && s->shows_ == show) s->TripleGold();
         },
         nullptr);
+}
+
+// Leaving ends the run for good: nothing of it can happen behind the next scene.
+void CanvasVictory::Leave() {
+    if (IngameManager::ins) IngameManager::ins->Abandon();
 }
 
 void CanvasVictory::Btn_Next() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
+    Leave();
     PlayerData& p = *DataManager::ins->playerData;
     const int levels = LevelCount();
     if (p.maxLevel < levels) {
@@ -209,6 +181,7 @@ void CanvasVictory::Btn_Next() {
 void CanvasVictory::Btn_replay() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
+    Leave();
     UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
     Close();
 }

@@ -1,33 +1,22 @@
-// The screen that ends a finished level (UICVictory). On opening it scores the run with one to
-// three stars against the level's two time limits, records stars, best time and progress in the
-// player record and works out the run's gold (a star bonus plus 50 per coin), which a rewarded ad
-// can triple once. The gold reaches the record when the screen closes, or at quit if the game is
-// ended on this screen. Next starts the first level not yet completed (or goes home once every
-// level is done); the other button goes home.
+// The screen that ends a finished level (UICVictory), two seconds after the finish line. The run
+// was scored at the line (`RunScore`: stars, best time, progress and its gold, already in the
+// record and saved); this screen shows it, and a rewarded ad can triple the run's gold once,
+// credited the moment the ad rewards. Next starts the first level not yet completed (or goes
+// home once every level is done); the other button goes home.
 #pragma once
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/RunScore.h"
 #include "game/ui/UICanvas.h"
 
 namespace starlap {
 
-class CanvasGameplay;
-
-// The gold of a finished run, before any tripling.
-struct VictoryGold {
-    static constexpr int kPerCoin = 50;
-    static constexpr int kFirstThreeStars = 500;
-    static constexpr int kReplayThreeStars = 200;
-    static constexpr int kTwoStars = 100;
-    static constexpr int kOneStar = 50;
-    static constexpr int kRewardFactor = 3;
-};
+class IngameManager;
 
 class CanvasVictory : public UICanvas {
 public:
-    engine::Ref<CanvasGameplay> canvasGameplay;  // its coin counter is copied; found at Open if unset
     engine::Ref<engine::Text> txt_level;
     engine::Ref<engine::Text> txt_runTime;
     engine::Ref<engine::Animator> starAnimator;  // states "1Star", "2Star", "3Star"
@@ -38,20 +27,24 @@ public:
     engine::Ref<engine::GameObject> btn_x3;  // hidden once the gold has been tripled
 
     void Open() override;
-    void Close() override;
-    void OnApplicationQuit() override;
 
     void Btn_x3Coin();
     void Btn_Next();
     void Btn_replay();
 
-    int pendingGold() const { return earnGold; }
+    // The run's gold as shown: what the finish credited, tripled once the ad has rewarded.
+    int shownGold() const { return earnGold; }
 
 private:
     void CheckStar();
-    void CreditGold();
+    void Leave();
+    void TripleGold();
 
     int earnGold = 0;
+    RunAward award_;       // the run this screen shows, as it was scored at the finish line
+    bool tripled_ = false;
+    engine::Ref<IngameManager> shownRun_;  // the run last shown
+    int shows_ = 0;        // which run a pending reward belongs to
 };
 
 engine::GameObject* BuildVictory(engine::Transform* parent);

@@ -1,6 +1,6 @@
 // What the screens of a level share: the level label, the level's record of star limits, the
-// star rating and the distance to the next star, the count of playable levels, and the way to
-// the settings screen.
+// count of playable levels, and the way to the settings screen. The star rule itself is
+// `RunScore`'s.
 #pragma once
 
 #include "game/core/LevelData.h"
@@ -20,12 +20,6 @@ std::string LevelLabel(int level);
 const LevelData* LevelRecord(int level);
 // Levels that can be played: the table's entries after its placeholder.
 int LevelCount();
-
-// 3 at or under time3Star, 2 at or under time2Star, else 1: both limits count as made.
-int StarsFor(float seconds, const LevelData& limits);
-// How far a run was from the next star, "0.42 s from ★★★", rounded up to the hundredth so a
-// near miss never reads 0.00; empty for a three-star run.
-std::string ToNextStarText(float seconds, const LevelData& limits);
 
 // Opens the settings screen over the current one when the game has it; logs otherwise.
 // Returns whether it opened.

@@ -35,17 +35,21 @@ void RunScreens::OnRunEvent(RunEvent e, IngameManager& run) {
         case RunEvent::Entered: OpenHud(run); break;
         case RunEvent::NoLevel: CloseHud(); break;
         case RunEvent::Finished: {
-            Timer::Schedule(run, kResultDelay, [] {
+            engine::Ref<IngameManager> ended = &run;
+            Timer::Schedule(run, kResultDelay, [ended] {
+                if (!ended || ended->abandoned()) return;  // the player left in the meantime
                 Open(UIID::UICVictory);
                 CloseHud();
-                if (IngameManager::ins) HideControls(*IngameManager::ins);
+                HideControls(*ended);
             });
             break;
         }
         case RunEvent::Crashed: {
             CloseHud();
             HideControls(run);
-            Timer::Schedule(run, kResultDelay, [] {
+            engine::Ref<IngameManager> ended = &run;
+            Timer::Schedule(run, kResultDelay, [ended] {
+                if (!ended || ended->abandoned()) return;
                 Open(UIID::UICFail);
                 if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->fail);
             });

@@ -119,9 +119,7 @@ TEST(FirebaseRemoteConfigTest, AppliedValuesReachTheAdSettingsAndOnceTheRecord) 
     EXPECT_EQ(log.Count("fetchTask Firebase Commplete"), 1);
     EXPECT_EQ(h.prefs->GetInt("FirsSetup", 0), 1);
     EXPECT_EQ(Record().steeringControll, 21);
-    EXPECT_FALSE(h.prefs->HasKey(DataManager::PLAYER_DATA)) << "applying does not save the record";
-
-    h.Run(5.0);  // the boot saves the record once the loading bar is full
+    // A changed record is saved within a second, the first scheme too.
     auto saved = PlayerData::FromJsonText(h.prefs->GetString(DataManager::PLAYER_DATA));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->steeringControll, 21);

@@ -57,7 +57,10 @@ TEST(BootTest, FiveSegmentsWithoutAnAdFillIn5sThenHomeLoadsBehindTheFade) {
     EXPECT_FALSE(LoadingScreen::ins->gameObject().activeSelf()) << "the loading screen is hidden, not destroyed";
     auto saved = PlayerData::FromJsonText(h.prefs->GetString(DataManager::PLAYER_DATA));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->ToJsonText(), PlayerData().ToJsonText());
+    // A new record, as Home left it (the worn colour of the first car is owned once shown).
+    PlayerData fresh;
+    fresh.carColorStatus[0].colors[static_cast<std::size_t>(fresh.colorCar[0])] = 1;
+    EXPECT_EQ(saved->ToJsonText(), fresh.ToJsonText());
 }
 
 TEST(BootTest, AnAppOpenAdLoadedDuringSegmentTwoSpeedsUpTheRemainingSegments) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowCamera.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/LevelIndex.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/LevelFile.h"
@@ -62,7 +63,7 @@ TEST_F(DrivingTest, TheRecordsLevelPicksTheLevelFile) {
     };
     for (Row r : {Row{0, "level/level2"}, Row{4, "level/level6"}}) {
         SCOPED_TRACE(r.level);
-        EXPECT_EQ(IngameManager::LevelPath(r.level), r.path);
+        EXPECT_EQ(LevelIndex::AssetPath(r.level), r.path);
         ASSERT_TRUE(rig.StartLevel(r.level));
         const auto file = LevelFile::Load(LevelAssetFile(r.path));
         ASSERT_TRUE(file);
