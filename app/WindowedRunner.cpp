@@ -29,7 +29,9 @@ int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::
     // Probing the sound hardware waits until the first picture is up.
     engine::AudioSystem::InstallOpeningAfterFirstFrame(rt);
     start();
-    return session.Run();
+    const int code = session.Run();
+    if (StopRequested()) engine::Log::Info("{} received: quitting", StopSignalName());
+    return code;
 }
 
 }  // namespace app

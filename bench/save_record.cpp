@@ -1,5 +1,7 @@
 // What a save of a changed player record costs the frame thread (the writer thread syncs it to
-// disk meanwhile), next to what the same save costs when the caller waits until it is on disk.
+// disk meanwhile), next to what the same save costs when the caller waits until it is on disk;
+// and the frame's watch for changes: a frame after a purchase (the change found and saved) and a
+// frame in which nothing changed (the comparison alone).
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
@@ -65,6 +67,27 @@ void BM_SaveChangedRecord_UntilOnDisk(benchmark::State& state) {
 // Real time: the caller waits on the disk, so its own processor time says little (and would make
 // the benchmark run thousands of slow syncs to fill its time).
 BENCHMARK(BM_SaveChangedRecord_UntilOnDisk)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A frame after a purchase: the record changed, the data manager finds it at the end of the
+// frame and saves it. Each frame is longer than the coalescing interval, so every one saves.
+void BM_FrameAfterAPurchase(benchmark::State& state) {
+    Rig rig;
+    const float frame = starlap::DataManager::kChangeSaveInterval + 0.01f;
+    for (auto _ : state) {
+        rig.dm->playerData->gold -= 1;
+        rig.dm->playerData->carStatus[1] = !rig.dm->playerData->carStatus[1];
+        rig.rt.Frame(frame);
+    }
+}
+BENCHMARK(BM_FrameAfterAPurchase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A frame in which the record did not change: the comparison with the last save, nothing else.
+void BM_FrameWithTheRecordUnchanged(benchmark::State& state) {
+    Rig rig;
+    rig.dm->SaveData();
+    for (auto _ : state) rig.rt.Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameWithTheRecordUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -237,7 +237,11 @@ std::vector<std::string> PlayerData::RestoreInvariants(int levelCount) {
     const int levels = levelCount >= 0 ? levelCount : kLevelBoundWithoutTable;
     Bound(maxLevel, 0, levels, "maxLevel", p);
     Bound(level, 0, std::max(levels - 1, 0), "level", p);
-    Bound(idSkin, 0, kCarCount - 1, "idSkin", p);
+    // A car past the garage's is no car the player can be sure to own: car 0 always is.
+    if (idSkin < 0 || idSkin >= kCarCount) {
+        p.push_back("idSkin " + std::to_string(idSkin) + " is no car; set to 0, the car every player owns");
+        idSkin = 0;
+    }
     Bound(quality, 0, kQualityLevels - 1, "quality", p);
     Bound(dayEarnDailyReward, 0, kDailyRewardDays - 1, "dayEarnDailyReward", p);
     if (PadTo(colorCar, kCarCount, kDefaultCarColor)) p.push_back("colorCar had fewer than 5 entries");

@@ -125,8 +125,8 @@ void IngameManager::StartClock() {
     RunEvents::Raise(RunEvent::Started, *this);
 }
 
-// Scored and written into the record here, at the line: nothing waits for the victory screen,
-// which only shows what the run earned. The data manager saves the changed record this frame.
+// Scored and written into the record here, at the line, and handed to the store at once: nothing
+// waits for the victory screen, which only shows what the run earned.
 void IngameManager::EndAtFinish() {
     if (outcome_ != Outcome::Running) return;
     countTimePlay = false;
@@ -135,6 +135,7 @@ void IngameManager::EndAtFinish() {
     if (PlayerData* p = Player()) {
         const LevelData* limits = GameManager::ins ? LevelIndex::Record(GameManager::ins->levelDatas, p->level) : nullptr;
         award_ = RunScore::Score(*p, p->level, clock_, coinCount, limits);
+        DataManager::ins->SaveData();  // at once, not at the end of a coalescing interval
     }
     engine::Log::Info("run: finished in {:.3f} s ({} steps), {}/{} coins, {} stars, {} gold", timeRun, clock_.steps, coinCount,
                       coinsInLevel(), award_.stars, award_.gold);

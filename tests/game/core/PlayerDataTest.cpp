@@ -157,7 +157,7 @@ TEST(PlayerDataTest, ValuesAreReadAsWhatTheyMeanOrBoundedWithANote) {
          true},
         {R"({"maxLevel":-3,"level":-1})", [](const PlayerData& d) { return d.maxLevel == 0 && d.level == 0; }, true},
         {R"({"idSkin":9,"colorCar":[6,12,-1,3,6]})",
-         [](const PlayerData& d) { return d.idSkin == 4 && d.colorCar == std::vector<int>{6, 6, 6, 3, 6}; }, true},
+         [](const PlayerData& d) { return d.idSkin == 0 && d.colorCar == std::vector<int>{6, 6, 6, 3, 6}; }, true},
         {R"({"quality":7,"dayEarnDailyReward":5})", [](const PlayerData& d) { return d.quality == 2 && d.dayEarnDailyReward == 4; }, true},
         {R"({"carColorStatus":[{"colors":[1,1]},3]})",
          [](const PlayerData& d) {
