@@ -27,7 +27,7 @@ size_t Index(KeyCode k) { return static_cast<size_t>(k); }
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return S().held[Index(key)] || S().down[Index(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return S().down[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().up[Index(key)]; }
 
@@ -47,6 +47,14 @@ void Input::SetKey(KeyCode key, bool isDown) {
     if (isDown && !s.held[i]) s.down[i] = true;
     if (!isDown && s.held[i]) s.up[i] = true;
     s.held[i] = isDown;
+}
+
+void Input::LetGo(KeyCode key) {
+    auto& s = S();
+    const size_t i = Index(key);
+    if (s.held[i]) s.up[i] = true;
+    s.held[i] = false;
+    s.down[i] = false;
 }
 
 void Input::SetAxisSource(std::string_view axis, std::string_view source, float value) {

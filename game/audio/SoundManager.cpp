@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/DataManager.h"
+#include "game/core/GamePause.h"
 
 namespace starlap {
 
@@ -17,6 +18,19 @@ void SoundManager::Awake() {
     // Channels set up in the scene are never used: the manager always makes its own.
     backgroundSound = &gameObject().AddComponent<engine::AudioSource>();
     efxSound = &gameObject().AddComponent<engine::AudioSource>();
+    GamePause::Listen(*this, [this](bool) { DuckUnderAds(GamePause::Held(PauseHolder::FullScreenAd)); });
+}
+
+// A full-screen ad plays over the game: the effects fall silent and the music steps back, and
+// both come back as they were when it goes. The music's volume is scaled down and up again, so a
+// volume change while ducked survives.
+void SoundManager::DuckUnderAds(bool ducked) {
+    if (ducked == ducked_) return;
+    ducked_ = ducked;
+    if (efxSound) efxSound->SetMute(ducked);
+    if (!backgroundSound) return;
+    const float v = backgroundSound->volume();
+    backgroundSound->SetVolume(ducked ? v * kAdDuck : std::min(v / kAdDuck, 1.0f));
 }
 
 void SoundManager::PlayMusicBg(const SoundInfor& sound) {

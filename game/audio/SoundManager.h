@@ -16,6 +16,8 @@ namespace starlap {
 class SoundManager : public engine::Component {
 public:
     static inline engine::Ref<SoundManager> ins;
+    // The music's share of its volume while a full-screen ad is on screen.
+    static constexpr float kAdDuck = 0.3f;
 
     engine::Ref<engine::AudioSource> backgroundSound;  // music channel
     engine::Ref<engine::AudioSource> efxSound;         // effects channel
@@ -36,8 +38,12 @@ public:
     // Fades the music down, switches to `sound`, and fades it up to full volume.
     void ChangeSound(const SoundInfor& sound, float time);
 
+    bool ducked() const { return ducked_; }
+
 private:
     engine::Routine ChangeVolume(float vol, float time, std::function<void()> callBack);
+    void DuckUnderAds(bool ducked);
+    bool ducked_ = false;
 };
 
 }  // namespace starlap

@@ -18,6 +18,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/GameManager.h"
+#include "game/core/GamePause.h"
 #include "game/core/QualitySetting.h"
 #include "game/core/uiFade.h"
 #include "game/ui/AdOverlay.h"
@@ -55,6 +56,7 @@ void BuildGameManager(const Json& game) {
     auto* go = GameObject::Create("GameManager", nullptr, false);
     auto& gm = go->AddComponent<GameManager>();
     go->AddComponent<GameBoot>();
+    go->AddComponent<GamePause>();
     if (auto it = game.find("carColors"); it != game.end() && it->is_array()) {
         for (const auto& c : *it) gm.carColors.push_back(ReadColor(c, glm::vec4(1.0f)));
     }

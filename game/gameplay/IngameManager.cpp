@@ -1,5 +1,6 @@
 #include "game/gameplay/IngameManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GamePause.h"
 #include "game/core/LevelIndex.h"
 #include "game/core/Yielders.h"
 #include "game/gameplay/CameraFollow.h"
@@ -36,7 +38,17 @@ PlayerData* Player() { return DataManager::ins && DataManager::ins->playerData ?
 
 }  // namespace
 
-void IngameManager::Awake() { ins = this; }
+void IngameManager::Awake() {
+    ins = this;
+    GamePause::Listen(*this, [this](bool paused) { ApplyPause(paused); });
+}
+
+void IngameManager::ApplyPause(bool paused) {
+    if (finish) return;  // an ended run has nothing left to hold or give back
+    if (obj_uiControll) obj_uiControll->SetActive(!paused);
+    if (!paused) UpdateSteerControl();
+    if (currentCar && currentCar->audio_engine) currentCar->audio_engine->SetEnabled(!paused);
+}
 
 void IngameManager::OnDestroy() {
     if (ins == this) ins = nullptr;

@@ -71,6 +71,10 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
 
+    // The game held still (pause menu, a full-screen ad, the gate) or running again: the driving
+    // controls go (letting go of every pedal and key) and the engine falls silent, and come back.
+    void ApplyPause(bool paused);
+
     void EarnACoin(engine::GameObject& obj_coin);
     void UpdateSteerControl();
 

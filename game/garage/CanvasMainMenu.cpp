@@ -111,7 +111,7 @@ void CanvasMainMenu::Update() {
         (obj_adsNoti && obj_adsNoti->activeSelf())) {
         return;
     }
-    if (UIManager::ins->BackTopUI() != this) return;
+    if (UIManager::ins->BackTopUI() != this || !UIManager::ins->KeysReachScreens()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) Btn_ViewNextCar(true);
     if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) Btn_ViewNextCar(false);
     if (engine::Input::GetKeyDown(engine::KeyCode::Return) && btn_play && btn_play->IsInteractable()) Btn_Play();

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DontDestroy.h"
+#include "game/core/GamePause.h"
 #include "game/ui/UiBuild.h"
 #include "sdk/ads/DirectNetwork.h"
 #include "sdk/ads/MediationNetwork.h"
@@ -108,8 +109,13 @@ void AdOverlay::LateUpdate() {
     ShowView(mrec_, mrec);
 }
 
+// A full-screen ad covers the game, so the game holds still under it (an overlay, not a phone
+// that suspends the app): time, the run and the sounds wait until it goes.
 void AdOverlay::ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view) {
     full_.root->SetActive(view.has_value());
+    if (view.has_value() != GamePause::Held(PauseHolder::FullScreenAd)) {
+        view ? GamePause::Hold(PauseHolder::FullScreenAd) : GamePause::Release(PauseHolder::FullScreenAd);
+    }
     if (!view) {
         full_.shown.clear();
         return;

@@ -9,6 +9,7 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
+#include "game/core/GamePause.h"
 #include "game/core/Timer.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
@@ -194,21 +195,16 @@ void CanvasGameplay::Btn_openGameMenu() {
     if (IngameManager* run = IngameManager::ins.Get(); run && run->finish) return;
     obj_UIgame->SetActive(false);
     obj_GameMenu->SetActive(true);
-    IngameManager* m = IngameManager::ins.Get();
-    if (m && m->obj_uiControll) m->obj_uiControll->SetActive(false);
-    engine::Time::SetTimeScale(0.0f);
-    if (m && m->currentCar && m->currentCar->audio_engine) m->currentCar->audio_engine->SetEnabled(false);
+    GamePause::Hold(PauseHolder::Menu);  // the level hides its controls and silences the car
 }
 
+// The interstitial is asked for first: one that shows takes the pause over from the menu, and the
+// level runs again only once it has closed.
 void CanvasGameplay::Btn_continue() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
-    IngameManager* m = IngameManager::ins.Get();
-    if (m && m->currentCar && m->currentCar->audio_engine) m->currentCar->audio_engine->SetEnabled(true);
-    engine::Time::SetTimeScale(1.0f);
     obj_GameMenu->SetActive(false);
     obj_UIgame->SetActive(true);
-    if (m && m->obj_uiControll) m->obj_uiControll->SetActive(true);
-    if (m) m->UpdateSteerControl();
+    GamePause::Release(PauseHolder::Menu);
 }
 
 void CanvasGameplay::Btn_openSetting() { OpenSettingsScreen(); }
@@ -216,14 +212,14 @@ void CanvasGameplay::Btn_openSetting() { OpenSettingsScreen(); }
 void CanvasGameplay::Btn_reloadLevel() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     if (IngameManager::ins) IngameManager::ins->Abandon();
-    engine::Time::SetTimeScale(1.0f);
+    GamePause::Release(PauseHolder::Menu);  // the wait before the load runs on game time
     UIManager::ins->FadeAndLoad(Constant::SCENE_GAMEPLAY);
 }
 
 void CanvasGameplay::Btn_goHome() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     if (IngameManager::ins) IngameManager::ins->Abandon();
-    engine::Time::SetTimeScale(1.0f);
+    GamePause::Release(PauseHolder::Menu);
     UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
     Close();
 }

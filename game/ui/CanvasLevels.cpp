@@ -306,8 +306,7 @@ void CanvasLevels::Update() {
     if (!left && !right && !load) return;
     // Keys act while the map is the top screen, uncovered, and no scene change is pending.
     if (UIManager::ins->BackTopUI() != this) return;
-    if (UIManager::ins->obj_loading2 && UIManager::ins->obj_loading2->activeSelf()) return;
-    if (CanvasNoInternet::Covering()) return;
+    if (!UIManager::ins->KeysReachScreens()) return;
     if (left) Step(-1);
     if (right) Step(1);
     if (load) Btn_LoadLevel();

@@ -2,7 +2,9 @@
 
 #include "engine/platform/Platform.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/GamePause.h"
 #include "game/core/Yielders.h"
+#include "game/gameplay/IngameManager.h"
 #include "game/ui/UiBuild.h"
 
 
@@ -46,14 +48,32 @@ bool CanvasNoInternet::Covering() {
 // Never hides the panel: only Continue does, once the network is back.
 engine::Routine CanvasNoInternet::Check() {
     for (;;) {
-        if (!Online() && objPanel) objPanel->SetActive(true);
+        if (!Online()) Show(true);
         co_await Yielders::Get(kCheckSeconds);
     }
 }
 
 void CanvasNoInternet::BtnContinue() {
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
-    if (Online() && objPanel) objPanel->SetActive(false);
+    if (Online()) Show(false);
+}
+
+void CanvasNoInternet::Show(bool shown) {
+    if (objPanel) objPanel->SetActive(shown);
+    LateUpdate();
+}
+
+// Over a level the panel holds the run as the pause menu does: the player cannot drive under it.
+// The hold follows what is on screen, every frame (late updates run while the game is held).
+void CanvasNoInternet::LateUpdate() {
+    const bool covering = objPanel && objPanel->activeInHierarchy() && IngameManager::ins;
+    if (covering == holding_) return;
+    holding_ = covering;
+    covering ? GamePause::Hold(PauseHolder::Gate) : GamePause::Release(PauseHolder::Gate);
+}
+
+void CanvasNoInternet::OnDestroy() {
+    if (holding_) GamePause::Release(PauseHolder::Gate);
 }
 
 }  // namespace starlap

@@ -7,6 +7,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/Timer.h"
 #include "game/core/uiFade.h"
+#include "game/ui/AdOverlay.h"
+#include "game/ui/CanvasNoInternet.h"
 
 #include <algorithm>
 
@@ -28,9 +30,14 @@ void UIManager::Start() {
     }
 }
 
+bool UIManager::KeysReachScreens() const {
+    if (CanvasNoInternet::Covering() || AdOverlay::FullScreenShown()) return false;
+    return !(obj_loading2 && obj_loading2->activeSelf());
+}
+
 // The back key is "held down", not "went down": while held it acts on every frame.
 void UIManager::LateUpdate() {
-    if (!engine::Input::GetKey(engine::KeyCode::Escape)) return;
+    if (!engine::Input::GetKey(engine::KeyCode::Escape) || !KeysReachScreens()) return;
     starlap::UICanvas* top = BackTopUI();
     if (!top) return;
     if (const auto* action = FindBackAction(top)) (*action)();

@@ -53,6 +53,9 @@ public:
     void ClearBackKey() { backCanvas.clear(); }
     void ShowLoading_2();
     void HideLoading_2();
+    // Keys and pad buttons may act on the screens: nothing covers them (the no-connection gate, a
+    // full-screen ad, the loading overlay of a pending scene change).
+    bool KeysReachScreens() const;
 
     // Leaves the current screen for another scene: show the second loading overlay, wait 4 s on
     // a task owned by the game manager (so it outlives the screen), then fade and load `scene`,

@@ -235,8 +235,10 @@ TEST_F(DevicesTest, TriggersPressTheSameKeysAsTheKeyboardWithoutStealingThem) {
     EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "below the threshold";
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000)});
     EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    rt.Frame(0.016f);  // each step its own frame: a press and release inside one frame is a tap
     Feed({Key(SDL_SCANCODE_W, true), Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)});
     EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "the keyboard still holds W";
+    rt.Frame(0.016f);
     Feed({Key(SDL_SCANCODE_W, false)});
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)});
