@@ -131,7 +131,7 @@ void FirebaseManager::OnFetchEnded(bool failed, const std::function<void(bool)>&
         if (completionHandler) completionHandler(false);
         return;
     }
-    engine::Log::Warning("fetchTask Firebase Commplete");
+    engine::Log::Info("fetchTask Firebase Commplete");
     if (auto app = sdk::AnalyticsApp::Current()) app->remoteConfig().ActivateAsync();
     RefrectProperties();
     if (completionHandler) completionHandler(true);
