@@ -1,8 +1,11 @@
 #include "app/OptionsCheck.h"
 
+#include "app/GameStart.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 #include "game/core/LevelData.h"
+#include "game/gameplay/Replay.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/analytics/RemoteTemplate.h"
 
@@ -11,7 +14,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -48,11 +50,29 @@ std::string ParseSize(Options& o, const std::string& text) {
 }
 
 std::string CheckReadableFile(const char* option, const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::string(option) + " wants a file, but '" + path + "' is a folder";
-    std::ifstream in(path);
-    if (!in) return std::string(option) + ": cannot read '" + path + "'";
+    if (auto why = engine::OutsideFile::Check(path); !why.empty()) return std::string(option) + " wants a file to read: " + why;
     return {};
+}
+
+// A replay goes to a regular file or a new path; a folder, a device, a pipe or a link standing
+// there is never replaced.
+std::string CheckRecordTarget(const std::string& path) {
+    if (auto why = starlap::ReplayTargetProblem(path); !why.empty()) return "--record: " + why;
+    const fs::path parent = fs::path(path).parent_path();
+    const auto kind = engine::OutsideFile::KindOf(parent.empty() ? fs::path(".") : parent);
+    if (kind != engine::FileKind::Missing && kind != engine::FileKind::Folder) {
+        return "--record: '" + parent.string() + "' is " + engine::OutsideFile::Describe(kind) + ", not a folder to write '" +
+               fs::path(path).filename().string() + "' in";
+    }
+    return {};
+}
+
+std::string CheckScene(const std::string& scene) {
+    const auto names = GameStart::SceneNames();
+    if (std::find(names.begin(), names.end(), scene) != names.end()) return {};
+    std::string known;
+    for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+    return "--scene: no scene named '" + scene + "' (there are: " + known + ")";
 }
 
 std::string CheckAds(const Options& o) {
@@ -85,7 +105,7 @@ std::string CheckLevel(const Options& o) {
     if (!error.empty()) return "--level: the level table config/levels.json cannot be read: " + error;
     const int last = static_cast<int>(table.size()) - 2;
     if (last < 0) return "--level: the level table config/levels.json holds no level";
-    if (*o.level > last) {
+    if (*o.level < 0 || *o.level > last) {
         return "--level wants a level from 0 to " + std::to_string(last) + ", got " + std::to_string(*o.level);
     }
     return {};
@@ -93,11 +113,10 @@ std::string CheckLevel(const Options& o) {
 
 std::string CheckRemoteConfig(const Options& o) {
     if (o.remoteConfigFile.empty()) return {};
-    if (auto e = CheckReadableFile("--remote-config", o.remoteConfigFile); !e.empty()) return e;
-    std::ifstream in(o.remoteConfigFile, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::string error;
-    if (!sdk::RemoteTemplate::Parse(text, error)) return "--remote-config '" + o.remoteConfigFile + "': " + error;
+    const auto text = engine::OutsideFile::Read(o.remoteConfigFile, &error);
+    if (!text) return "--remote-config wants a file to read: " + error;
+    if (!sdk::RemoteTemplate::Parse(*text, error)) return "--remote-config '" + o.remoteConfigFile + "': " + error;
     return {};
 }
 
@@ -111,7 +130,9 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
     };
     auto has = [&given](const char* name) { return given.count(name) > 0; };
     if (has("--run-for")) check(InRange("--run-for", o.runFor, 0.0, L::kLongestRunSeconds));
-    check(InRange("--fixed-dt", o.fixedDt, L::kShortestFrame, L::kLongestFrame));
+    // The frame length is kept as a float: the bounds are compared as the float they become, so
+    // the documented lower bound 0.0001 itself is taken.
+    check(InRange("--fixed-dt", o.fixedDt, static_cast<float>(L::kShortestFrame), L::kLongestFrame));
     if (has("--at")) check(InRange("--at", o.screenshotAt, 0.0, L::kLongestRunSeconds));
     if (o.headless && !o.screenshotPath.empty()) check("--screenshot needs a drawn frame: use --offscreen, not --headless");
     if (o.headless && o.offscreen) check("--headless and --offscreen exclude each other");
@@ -127,6 +148,8 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
         check(CheckReadableFile("--replay", o.replayFile));
     }
     if (!o.recordFile.empty() && !o.level) check("--record goes with --level N");
+    if (!o.recordFile.empty()) check(CheckRecordTarget(o.recordFile));
+    if (!o.scene.empty()) check(CheckScene(o.scene));
     if (problems.empty()) check(CheckLevel(o));
     if (problems.empty()) check(CheckRemoteConfig(o));
     if (problems.empty()) check(CheckAds(o));

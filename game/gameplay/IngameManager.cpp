@@ -24,6 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace starlap {
@@ -42,7 +43,7 @@ void IngameManager::OnDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-std::string IngameManager::LevelPath(int level) { return "level/level" + std::to_string(level + 2); }
+std::string IngameManager::LevelPath(int level) { return "level/level" + std::to_string(std::int64_t{level} + 2); }
 
 int IngameManager::ChosenCar() {
     if (GameplayLaunch::car) return *GameplayLaunch::car;
