@@ -1,6 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PrefsSalvage.h"
 #include "engine/core/WallClock.h"
 
 #include <sqlite3.h>
@@ -143,6 +144,17 @@ Look Inspect(sqlite3* db) {
     return look;
 }
 
+// What SQLite read of a damaged file, and every other row a page-level read still finds there.
+// SQLite's own reading comes first: it follows the tree and the log the way a sound file is read.
+std::vector<PrefEntry> WithSalvage(std::vector<PrefEntry> read, const std::string& path) {
+    std::set<std::string> keys;
+    for (const auto& e : read) keys.insert(e.key);
+    for (auto& e : PrefsSalvage::Read(path)) {
+        if (keys.insert(e.key).second) read.push_back(std::move(e));
+    }
+    return read;
+}
+
 // A path as the path part of an SQLite file: URI.
 std::string UriPath(const std::string& path) {
     static const char* hex = "0123456789ABCDEF";
@@ -277,7 +289,7 @@ void PrefsStore::Open(const PrefsOpenOptions& options) {
     }
     if (look.damaged) {
         if (options.readOnly) throw PrefsError("prefs store '" + path_ + "' is damaged: " + look.problem);
-        MoveAside(look.problem, std::move(look.entries));
+        MoveAside(look.problem, WithSalvage(std::move(look.entries), path_));
         return;
     }
     for (auto& e : look.entries) values_.emplace(e.key, std::move(e));
@@ -559,7 +571,7 @@ PrefsCheck PrefsStore::Check(const std::string& path) {
         fs::remove_all(copyDir, ec);
     }
     if (!result) return out;
-    out.entries = std::move(result->entries);
+    out.entries = result->damaged ? WithSalvage(std::move(result->entries), path) : std::move(result->entries);
     if (!result->foreign.empty()) {
         out.problem = "'" + path + "' is not a prefs store";
     } else if (result->damaged || result->unreadable) {
