@@ -89,6 +89,12 @@ public:
     std::vector<PrefEntry> List() const;
     const std::string& path() const { return path_; }
 
+    // Moves the value of `key` out of the store into a new file `name` beside the store file
+    // (name.2, name.3... when that is taken; nothing is ever replaced): the file is written and
+    // synced first, then the key is deleted. Returns the file's path; throws PrefsError when the
+    // file cannot be written, and the key then stays.
+    std::string MoveOut(const std::string& key, const std::string& name);
+
     // Waits until everything set so far is in the file. False when the file cannot be written
     // (read-only, full, locked for longer than the writer waits); the values stay in memory.
     bool Flush();
