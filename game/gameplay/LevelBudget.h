@@ -21,7 +21,7 @@ struct LevelBudget {
     static constexpr int kHazardParts = 10'000;      // spikes, plates, pool rims and ripples, triggers (232)
     static constexpr int kRailPosts = 8'000;         // rail boxes and bridge posts (330)
     static constexpr int kAnchors = 1'000;           // anchors of the path rows (11)
-    static constexpr int kColliders = 10'000;        // road, rails, coins, hazards, lines, kill volume (390)
+    static constexpr int kColliders = 10'000;        // road, rails, coins, hazards, lines, kill volume (367)
     static constexpr float kWidestRoad = 60.0f;      // m, of the level and of each piece (16 m)
 
     // How the builder lays rails and hazards, counted here as it builds them.
