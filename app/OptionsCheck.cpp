@@ -142,7 +142,14 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
         std::string error;
         if (!engine::WallClock::ParseFakeTime(o.fakeTime, error)) check("--fake-time " + error);
     }
-    if (o.drive && !o.driveFile.empty()) check(CheckReadableFile("--drive", o.driveFile));
+    if (o.drive && !o.driveFile.empty()) {
+        std::string problem = CheckReadableFile("--drive", o.driveFile);
+        const auto kind = engine::OutsideFile::KindOf(o.driveFile);
+        if (!problem.empty() && (kind == engine::FileKind::NamedPipe || kind == engine::FileKind::CharacterDevice)) {
+            problem += " (for commands from the standard input, give --drive without a file)";
+        }
+        check(problem);
+    }
     if (!o.replayFile.empty()) {
         if (o.level || o.bot || !o.recordFile.empty()) check("--replay plays its own level and car: leave out --level, --car, --bot and --record");
         check(CheckReadableFile("--replay", o.replayFile));
