@@ -9,7 +9,8 @@
 //
 // Opening checks the file before changing anything: a file of another program is refused
 // untouched; a damaged one (not a database, or failing SQLite's integrity check) is moved aside
-// whole, what could still be read is carried over, and notice() says so once. A data directory
+// whole, what could still be read is carried over (what SQLite reads, and every other row a
+// page-level read of the file and its log still finds: PrefsSalvage), and notice() says so once. A data directory
 // that cannot be written (read-only, full) never stops the game: values stay in memory, the
 // failure is logged once, and the writer tries again later and when the next value is set.
 // Prefs is the game-facing static front of the store that the runner opened.
