@@ -111,6 +111,12 @@ std::size_t Objects(engine::Transform& t) {
 void BM_LevelStart(benchmark::State& state) {
     engine::Platform::SetHeadless(true);
     static const fs::path assets = AssetsWithLargestLevel();
+    static const struct RemovedAtExit {
+        ~RemovedAtExit() {
+            std::error_code ec;
+            fs::remove_all(assets, ec);
+        }
+    } removed;
     engine::Paths::SetAssetRoot(assets);
     engine::Runtime rt;
     benchgame::Game game(rt, static_cast<int>(state.range(0)));
