@@ -3,16 +3,17 @@
 # refused with its message, and none ends in std::bad_alloc, a crash or a hang.
 # Usage: hostile_files.sh BINARY
 # The cap is `ulimit -v 1000000`; a sanitizer build reserves far more address space than that for
-# its shadow memory, so there the same 1 GB is held on the resident memory instead
-# (hard_rss_limit_mb). HOSTILE_SECONDS (default 20) is how long a case may take before it counts
-# as a hang; each case's time is printed (tools: HOSTILE_SECONDS=1 against the release build).
+# its shadow memory, so under AddressSanitizer the same 1 GB is held on the resident memory
+# instead (hard_rss_limit_mb), and under ThreadSanitizer, whose shadow alone is of that size, the
+# cases run uncapped. HOSTILE_SECONDS (default 20) is how long a case may take before it counts as
+# a hang; each case's time is printed (HOSTILE_SECONDS=1 against the release build).
 set -u
 bin=$(realpath "$1")
 limit=${HOSTILE_SECONDS:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sanitized=0
-ldd "$bin" 2>/dev/null | grep -q libasan && sanitized=1
+ldd "$bin" 2>/dev/null | grep -qE 'libasan|libtsan' && sanitized=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:hard_rss_limit_mb=1000"
 
 # A copy of the game's assets whose first level is the file under test.
@@ -50,7 +51,7 @@ run() {
   if [ $status -eq 124 ]; then
     echo "FAIL [$name]: still running after ${limit}s"; fail=1; return
   fi
-  if [ $status -ge 128 ] || grep -qiE "bad_alloc|AddressSanitizer|hard rss limit|terminate called" <<<"$out"; then
+  if [ $status -ge 128 ] || grep -qiE "bad_alloc|Sanitizer|hard rss limit|terminate called" <<<"$out"; then
     echo "FAIL [$name]: status $status: $(tail -c 600 <<<"$out")"; fail=1; return
   fi
   if ! grep -qF -- "$said" <<<"$out"; then
