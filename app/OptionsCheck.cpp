@@ -91,22 +91,51 @@ std::string CheckAds(const Options& o) {
     return {};
 }
 
-// A level past the table would start, fail to load and fall back to Home: refuse it up front.
-// Entry 0 of the table is a placeholder, so the playable levels are 0 .. size - 2.
-std::string CheckLevel(const Options& o) {
-    if (!o.level) return {};
+// The number of playable levels (entry 0 of the table is a placeholder), or a problem for `option`.
+std::string PlayableLevels(const char* option, int& count) {
     std::string error, text;
     try {
         text = engine::Paths::ReadAsset("config/levels.json");
     } catch (const std::exception& e) {
-        return std::string("--level: ") + e.what();
+        return std::string(option) + ": " + e.what();
     }
     const auto table = starlap::LevelData::ParseTable(text, error);
-    if (!error.empty()) return "--level: the level table config/levels.json cannot be read: " + error;
-    const int last = static_cast<int>(table.size()) - 2;
-    if (last < 0) return "--level: the level table config/levels.json holds no level";
-    if (*o.level < 0 || *o.level > last) {
-        return "--level wants a level from 0 to " + std::to_string(last) + ", got " + std::to_string(*o.level);
+    if (!error.empty()) return std::string(option) + ": the level table config/levels.json cannot be read: " + error;
+    count = static_cast<int>(table.size()) - 1;
+    if (count <= 0) return std::string(option) + ": the level table config/levels.json holds no level";
+    return {};
+}
+
+// A level past the table would start, fail to load and fall back to Home: refuse it up front.
+std::string CheckLevel(const Options& o) {
+    if (!o.level) return {};
+    int count = 0;
+    if (auto problem = PlayableLevels("--level", count); !problem.empty()) return problem;
+    if (*o.level < 0 || *o.level >= count) {
+        return "--level wants a level from 0 to " + std::to_string(count - 1) + ", got " + std::to_string(*o.level);
+    }
+    return {};
+}
+
+// A replay of a level or car the game does not have would write them into the player record.
+// (A replay that does not read is refused when it is played, saying why.)
+std::string CheckReplayLevel(const Options& o) {
+    if (o.replayFile.empty()) return {};
+    starlap::Replay tape;
+    try {
+        tape = starlap::Replay::Load(o.replayFile, "");
+    } catch (const starlap::ReplayError&) {
+        return {};
+    }
+    int count = 0;
+    if (auto problem = PlayableLevels("--replay", count); !problem.empty()) return problem;
+    if (tape.level >= count) {
+        return "--replay '" + o.replayFile + "' is of level " + std::to_string(tape.level) + ", past the level table (levels 0 to " +
+               std::to_string(count - 1) + ")";
+    }
+    if (tape.car > OptionLimits::kLastCar) {
+        return "--replay '" + o.replayFile + "' drives car " + std::to_string(tape.car) + "; the cars are 0 to " +
+               std::to_string(OptionLimits::kLastCar);
     }
     return {};
 }
@@ -158,6 +187,7 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
     if (!o.recordFile.empty()) check(CheckRecordTarget(o.recordFile));
     if (!o.scene.empty()) check(CheckScene(o.scene));
     if (problems.empty()) check(CheckLevel(o));
+    if (problems.empty()) check(CheckReplayLevel(o));
     if (problems.empty()) check(CheckRemoteConfig(o));
     if (problems.empty()) check(CheckAds(o));
     return problems.empty() ? std::string() : problems.front();

@@ -60,7 +60,7 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
         ->expected(0, 1);
     // Its range is the level table's, checked with the other options.
     cli.add_option("--level", c.level, "Start straight in this level (0 is the first)");
-    cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, 4));
+    cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, app::OptionLimits::kLastCar));
     cli.add_flag("--bot", o.bot, "With --level: the bot drives; headless, one JSON line per run, exit 0 on a finish");
     cli.add_option("--replay", o.replayFile, "Play a recorded run (its level and car); headless prints the bot's JSON line, exit 1 if it no longer runs as recorded");
     cli.add_option("--record", o.recordFile, "With --level: write this run's replay to FILE");

@@ -12,6 +12,15 @@ mkfifo "$work/fifo"
 ln -s "$work/broken.json" "$work/link"
 printf '%.0s[' $(seq 1 200) >"$work/deep.json"
 truncate -s 17M "$work/huge.json"
+# Replays that read but are of a level or a car the game does not have (FNV-1a checksum, as written).
+fnv() { local h=2166136261 c; for c in $(od -An -tu1 -v "$1"); do h=$(( ((h ^ c) * 16777619) & 0xffffffff )); done; printf '%08x' "$h"; }
+version=$("$bin" --version | cut -d' ' -f2)
+for lc in "99 0" "0 7"; do
+  set -- $lc
+  printf 'starlap-replay 1\ngame %s\nlevel %s\ncar %s\nsteps 10\nend finish 0x1p+0 0 0x0p+0 0x0p+0 0x0p+0\nchanges 0\n' \
+    "$version" "$1" "$2" >"$work/body"
+  { cat "$work/body"; printf 'check %s\n' "$(fnv "$work/body")"; } >"$work/level$1-car$2.replay"
+done
 # A device of our own to point --record at (root only); the real ones are never risked.
 device=""
 if [ "$(id -u)" = 0 ] && mknod "$work/device" c 1 7 2>/dev/null; then device="$work/device"; fi
@@ -70,6 +79,8 @@ done <<EOF_CASES
 --replay|--headless --replay "$work/folder"|folder' is a folder, not a file
 --replay|--headless --replay /dev/urandom|'/dev/urandom' is a character device, not a regular file
 --replay|--headless --replay "$work/fifo"|is a named pipe (FIFO), not a regular file
+--replay|--headless --replay "$work/level99-car0.replay"|is of level 99, past the level table (levels 0 to 29)
+--replay|--headless --replay "$work/level0-car7.replay"|drives car 7; the cars are 0 to 4
 --remote-config|--headless --remote-config /dev/zero|'/dev/zero' is a character device, not a regular file
 --remote-config|--headless --remote-config "$work/fifo"|is a named pipe (FIFO), not a regular file
 --remote-config|--headless --remote-config "$work/folder"|is a folder, not a file
