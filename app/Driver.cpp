@@ -135,10 +135,45 @@ void Driver::CheckExpectations(const Json& command, Json& answer) const {
     }
 }
 
+namespace {
+enum class LineRead { Line, TooLong, End };
+
+// One line of input, kept only up to kLongestLine bytes: an endless "line" (/dev/zero on the
+// standard input) must not take the memory.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any ? LineRead::Line : LineRead::End;
+        }
+        any = true;
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= Driver::kLongestLine) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+}  // namespace
+
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     int failures = 0;
-    while (!rt_.quitRequested() && !StopRequested() && std::getline(in, line)) {
+    while (!rt_.quitRequested() && !StopRequested()) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong) {
+            // No script has such a line: what comes in is not driver commands, so reading stops.
+            Json answer = Json::object();
+            answer["ok"] = false;
+            answer["error"] = "a line longer than " + std::to_string(kLongestLine) +
+                              " bytes: this is not a driver script; the driver stops reading";
+            out << engine::json::Dump(answer) << '\n' << std::flush;
+            ++failures;
+            break;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos || line.front() == '#') continue;
         std::string answer = HandleLine(line);
         if (answer.rfind("{\"ok\":false", 0) == 0) ++failures;

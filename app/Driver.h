@@ -32,6 +32,8 @@ public:
     using Handler = std::function<engine::Json(const engine::Json& command)>;
     static constexpr std::int64_t kLargestCount = std::int64_t{1} << 53;  // "since": counters a double holds exactly
     static constexpr int kLargestTilt = 8;                                // g, per axis
+    static constexpr std::size_t kLongestLine = engine::json::ReadLimits{}.maxBytes;  // bytes of one command
+    static constexpr double kWorldReach = 10'000.0;                       // m from the origin, per axis ("place")
     // `step` runs one frame of the game (the runner decides how: headless or windowed).
     Driver(engine::Runtime& rt, float frameLength, std::function<void()> step);
 
@@ -39,7 +41,8 @@ public:
     // Handles one line of input and returns the one-line answer.
     std::string HandleLine(const std::string& line);
     // Reads commands until end of input (lines starting with # are comments), then sends the
-    // quit notice. Returns 0 when every answer was ok, 1 otherwise.
+    // quit notice. A line longer than kLongestLine ends the input (its answer says so). Returns 0
+    // when every answer was ok, 1 otherwise.
     int Run(std::istream& in, std::ostream& out);
 
     engine::Runtime& runtime() { return rt_; }

@@ -11,6 +11,11 @@
 #include "game/gameplay/CarBot.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/ui/LevelScreens.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace app {
 
@@ -20,19 +25,34 @@ namespace {
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
-glm::vec3 VecField(const Json& c, const char* key) {
+// [x, y, z] of finite numbers, each within `reach` of 0 (a float that overflows, or a NaN, would
+// put a body where the physics cannot follow it).
+glm::vec3 VecField(const Json& c, const char* key, double reach, const char* what) {
     const auto it = c.find(key);
-    if (it == c.end() || !it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number()) {
-        throw DriverError(std::string("\"") + key + "\" must be [x, y, z]");
+    const std::string wanted = std::string("\"") + key + "\" must be [x, y, z] of " + what;
+    if (it == c.end() || !it->is_array() || it->size() != 3) throw DriverError(wanted);
+    glm::vec3 v{0.0f};
+    for (int i = 0; i < 3; ++i) {
+        const Json& e = (*it)[static_cast<std::size_t>(i)];
+        const double d = e.is_number() ? e.get<double>() : std::nan("");
+        if (!std::isfinite(d) || std::abs(d) > reach) throw DriverError(wanted + ", got " + engine::json::Dump(*it));
+        v[i] = static_cast<float>(d);
     }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return v;
 }
 
 Json StartLevel(Driver& d, const Json& c) {
-    const double level = Driver::Number(c, "level");
-    if (level < 0 || level != static_cast<int>(level)) throw DriverError("\"level\" must be a whole number from 0");
     if (!starlap::DataManager::ins || !starlap::DataManager::ins->playerData) throw DriverError("the player record is not loaded yet");
+    // The level table bounds the number before anything is computed from it.
+    const int count = starlap::LevelCount();
+    if (count <= 0) throw DriverError("the level table is not loaded yet");
+    std::int64_t wanted = 0;
+    const auto field = c.find("level");
+    if (field == c.end() || !engine::json::ReadValue(*field, wanted) || wanted < 0 || wanted >= count) {
+        throw DriverError("\"level\" must be a whole number from 0 to " + std::to_string(count - 1) + " (the level table holds " +
+                          std::to_string(count) + " levels)" + (field == c.end() ? "" : ", got " + engine::json::Dump(*field)));
+    }
+    const int level = static_cast<int>(wanted);
     // The boot ends by loading its own next scene, which would replace the level at once.
     if (d.runtime().activeSceneName() == starlap::Constant::SCENE_LOADING) {
         throw DriverError("the game is still starting (loading screen); wait for the Home scene");
@@ -42,11 +62,11 @@ Json StartLevel(Driver& d, const Json& c) {
         if (car < 0 || car > 4 || car != static_cast<int>(car)) throw DriverError("\"car\" must be a car type from 0 to 4");
         starlap::GameplayLaunch::car = static_cast<int>(car);
     }
-    starlap::DataManager::ins->playerData->level = static_cast<int>(level);
+    starlap::DataManager::ins->playerData->level = level;
     d.runtime().LoadScene(starlap::Constant::SCENE_GAMEPLAY);
     Json j = Json::object();
-    j["level"] = static_cast<int>(level);
-    j["path"] = starlap::LevelIndex::AssetPath(static_cast<int>(level));
+    j["level"] = level;
+    j["path"] = starlap::LevelIndex::AssetPath(level);
     return j;
 }
 
@@ -72,8 +92,12 @@ Json Place(Driver& d, const Json& c) {
     const std::string path = Driver::Text(c, "path");
     engine::GameObject& go = d.Resolve(path);
     auto& t = go.transform();
-    if (c.contains("position")) t.SetPosition(VecField(c, "position"));
-    if (c.contains("rotation")) t.SetEulerAngles(VecField(c, "rotation"));
+    // Both are checked before either is applied: a refused command changes nothing.
+    std::optional<glm::vec3> position, rotation;
+    if (c.contains("position")) position = VecField(c, "position", Driver::kWorldReach, "metres within 10 km of the origin");
+    if (c.contains("rotation")) rotation = VecField(c, "rotation", std::numeric_limits<float>::max(), "finite degrees");
+    if (position) t.SetPosition(*position);
+    if (rotation) t.SetEulerAngles(*rotation);
     if (auto* body = go.GetComponent<engine::Rigidbody>(); body && Driver::BoolOr(c, "stop", true)) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));

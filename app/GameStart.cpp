@@ -70,10 +70,21 @@ void GameStart::InstallServices(engine::Runtime& rt, bool withAudio) {
     }
 }
 
-void GameStart::Start(engine::Runtime& rt, bool withAudio) {
-    InstallServices(rt, withAudio);
+void GameStart::RegisterScenes(engine::Runtime& rt) {
     starlap::RegisterGameScenes(rt);
     engine::RegisterDemoScene(rt);  // the renderer's showcase, for --scene Demo
+}
+
+std::vector<std::string> GameStart::SceneNames() {
+    // Registering only records builders: a scratch runtime answers without building anything.
+    engine::Runtime scratch;
+    RegisterScenes(scratch);
+    return scratch.sceneNames();
+}
+
+void GameStart::Start(engine::Runtime& rt, bool withAudio) {
+    InstallServices(rt, withAudio);
+    RegisterScenes(rt);
     const std::string first = options_.scene.empty() ? starlap::FirstSceneName() : options_.scene;
     rt.LoadSceneImmediate(first);
     starlap::InstallFpsDisplay(options_.showFps);

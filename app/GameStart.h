@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace sdk {
 class AnalyticsApp;
@@ -27,8 +29,12 @@ public:
     void Start(engine::Runtime& rt, bool withAudio);
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
+    // The scenes a run can start in (--scene), as Start registers them; nothing is created.
+    static std::vector<std::string> SceneNames();
+
 private:
     void InstallServices(engine::Runtime& rt, bool withAudio);
+    static void RegisterScenes(engine::Runtime& rt);
 
     Options options_;
     std::filesystem::path dataDir_;

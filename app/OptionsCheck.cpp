@@ -1,8 +1,11 @@
 #include "app/OptionsCheck.h"
 
+#include "app/GameStart.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 #include "game/core/LevelData.h"
+#include "game/gameplay/Replay.h"
 #include "sdk/ads/AdsConfig.h"
 #include "sdk/analytics/RemoteTemplate.h"
 
@@ -11,7 +14,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -48,11 +50,29 @@ std::string ParseSize(Options& o, const std::string& text) {
 }
 
 std::string CheckReadableFile(const char* option, const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return std::string(option) + " wants a file, but '" + path + "' is a folder";
-    std::ifstream in(path);
-    if (!in) return std::string(option) + ": cannot read '" + path + "'";
+    if (auto why = engine::OutsideFile::Check(path); !why.empty()) return std::string(option) + " wants a file to read: " + why;
     return {};
+}
+
+// A replay goes to a regular file or a new path; a folder, a device, a pipe or a link standing
+// there is never replaced.
+std::string CheckRecordTarget(const std::string& path) {
+    if (auto why = starlap::ReplayTargetProblem(path); !why.empty()) return "--record: " + why;
+    const fs::path parent = fs::path(path).parent_path();
+    const auto kind = engine::OutsideFile::KindOf(parent.empty() ? fs::path(".") : parent);
+    if (kind != engine::FileKind::Missing && kind != engine::FileKind::Folder) {
+        return "--record: '" + parent.string() + "' is " + engine::OutsideFile::Describe(kind) + ", not a folder to write '" +
+               fs::path(path).filename().string() + "' in";
+    }
+    return {};
+}
+
+std::string CheckScene(const std::string& scene) {
+    const auto names = GameStart::SceneNames();
+    if (std::find(names.begin(), names.end(), scene) != names.end()) return {};
+    std::string known;
+    for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+    return "--scene: no scene named '" + scene + "' (there are: " + known + ")";
 }
 
 std::string CheckAds(const Options& o) {
@@ -71,33 +91,61 @@ std::string CheckAds(const Options& o) {
     return {};
 }
 
-// A level past the table would start, fail to load and fall back to Home: refuse it up front.
-// Entry 0 of the table is a placeholder, so the playable levels are 0 .. size - 2.
-std::string CheckLevel(const Options& o) {
-    if (!o.level) return {};
+// The number of playable levels (entry 0 of the table is a placeholder), or a problem for `option`.
+std::string PlayableLevels(const char* option, int& count) {
     std::string error, text;
     try {
         text = engine::Paths::ReadAsset("config/levels.json");
     } catch (const std::exception& e) {
-        return std::string("--level: ") + e.what();
+        return std::string(option) + ": " + e.what();
     }
     const auto table = starlap::LevelData::ParseTable(text, error);
-    if (!error.empty()) return "--level: the level table config/levels.json cannot be read: " + error;
-    const int last = static_cast<int>(table.size()) - 2;
-    if (last < 0) return "--level: the level table config/levels.json holds no level";
-    if (*o.level > last) {
-        return "--level wants a level from 0 to " + std::to_string(last) + ", got " + std::to_string(*o.level);
+    if (!error.empty()) return std::string(option) + ": the level table config/levels.json cannot be read: " + error;
+    count = static_cast<int>(table.size()) - 1;
+    if (count <= 0) return std::string(option) + ": the level table config/levels.json holds no level";
+    return {};
+}
+
+// A level past the table would start, fail to load and fall back to Home: refuse it up front.
+std::string CheckLevel(const Options& o) {
+    if (!o.level) return {};
+    int count = 0;
+    if (auto problem = PlayableLevels("--level", count); !problem.empty()) return problem;
+    if (*o.level < 0 || *o.level >= count) {
+        return "--level wants a level from 0 to " + std::to_string(count - 1) + ", got " + std::to_string(*o.level);
+    }
+    return {};
+}
+
+// A replay of a level or car the game does not have would write them into the player record.
+// (A replay that does not read is refused when it is played, saying why.)
+std::string CheckReplayLevel(const Options& o) {
+    if (o.replayFile.empty()) return {};
+    starlap::Replay tape;
+    try {
+        tape = starlap::Replay::Load(o.replayFile, "");
+    } catch (const starlap::ReplayError&) {
+        return {};
+    }
+    int count = 0;
+    if (auto problem = PlayableLevels("--replay", count); !problem.empty()) return problem;
+    if (tape.level >= count) {
+        return "--replay '" + o.replayFile + "' is of level " + std::to_string(tape.level) + ", past the level table (levels 0 to " +
+               std::to_string(count - 1) + ")";
+    }
+    if (tape.car > OptionLimits::kLastCar) {
+        return "--replay '" + o.replayFile + "' drives car " + std::to_string(tape.car) + "; the cars are 0 to " +
+               std::to_string(OptionLimits::kLastCar);
     }
     return {};
 }
 
 std::string CheckRemoteConfig(const Options& o) {
     if (o.remoteConfigFile.empty()) return {};
-    if (auto e = CheckReadableFile("--remote-config", o.remoteConfigFile); !e.empty()) return e;
-    std::ifstream in(o.remoteConfigFile, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::string error;
-    if (!sdk::RemoteTemplate::Parse(text, error)) return "--remote-config '" + o.remoteConfigFile + "': " + error;
+    const auto text = engine::OutsideFile::Read(o.remoteConfigFile, &error);
+    if (!text) return "--remote-config wants a file to read: " + error;
+    if (!sdk::RemoteTemplate::Parse(*text, error)) return "--remote-config '" + o.remoteConfigFile + "': " + error;
     return {};
 }
 
@@ -111,7 +159,9 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
     };
     auto has = [&given](const char* name) { return given.count(name) > 0; };
     if (has("--run-for")) check(InRange("--run-for", o.runFor, 0.0, L::kLongestRunSeconds));
-    check(InRange("--fixed-dt", o.fixedDt, L::kShortestFrame, L::kLongestFrame));
+    // The frame length is kept as a float: the bounds are compared as the float they become, so
+    // the documented lower bound 0.0001 itself is taken.
+    check(InRange("--fixed-dt", o.fixedDt, static_cast<float>(L::kShortestFrame), L::kLongestFrame));
     if (has("--at")) check(InRange("--at", o.screenshotAt, 0.0, L::kLongestRunSeconds));
     if (o.headless && !o.screenshotPath.empty()) check("--screenshot needs a drawn frame: use --offscreen, not --headless");
     if (o.headless && o.offscreen) check("--headless and --offscreen exclude each other");
@@ -121,13 +171,23 @@ std::string CheckOptions(Options& o, const std::set<std::string>& given, const s
         std::string error;
         if (!engine::WallClock::ParseFakeTime(o.fakeTime, error)) check("--fake-time " + error);
     }
-    if (o.drive && !o.driveFile.empty()) check(CheckReadableFile("--drive", o.driveFile));
+    if (o.drive && !o.driveFile.empty()) {
+        std::string problem = CheckReadableFile("--drive", o.driveFile);
+        const auto kind = engine::OutsideFile::KindOf(o.driveFile);
+        if (!problem.empty() && (kind == engine::FileKind::NamedPipe || kind == engine::FileKind::CharacterDevice)) {
+            problem += " (for commands from the standard input, give --drive without a file)";
+        }
+        check(problem);
+    }
     if (!o.replayFile.empty()) {
         if (o.level || o.bot || !o.recordFile.empty()) check("--replay plays its own level and car: leave out --level, --car, --bot and --record");
         check(CheckReadableFile("--replay", o.replayFile));
     }
     if (!o.recordFile.empty() && !o.level) check("--record goes with --level N");
+    if (!o.recordFile.empty()) check(CheckRecordTarget(o.recordFile));
+    if (!o.scene.empty()) check(CheckScene(o.scene));
     if (problems.empty()) check(CheckLevel(o));
+    if (problems.empty()) check(CheckReplayLevel(o));
     if (problems.empty()) check(CheckRemoteConfig(o));
     if (problems.empty()) check(CheckAds(o));
     return problems.empty() ? std::string() : problems.front();

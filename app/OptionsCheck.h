@@ -16,6 +16,7 @@ struct OptionLimits {
     static constexpr double kLongestFrame = 1.0;
     static constexpr int kSmallestSide = 64;                       // --size
     static constexpr int kLargestSide = 4096;
+    static constexpr int kLastCar = 4;                             // --car, and a replay's car
 };
 
 // Empty when every option can be used; otherwise the first problem, as a full sentence.

@@ -73,6 +73,10 @@ int Check(const std::string& path) {
     auto check = engine::PrefsStore::Check(path);
     if (!check.ok) {
         std::cerr << "starlap prefs check: " << check.problem << '\n';
+        if (!check.entries.empty()) {
+            std::cerr << "starlap prefs check: " << check.entries.size()
+                      << " value(s) still read; the next start moves the file aside and carries them over\n";
+        }
         return 1;
     }
     for (const auto& e : check.entries) {

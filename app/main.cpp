@@ -13,6 +13,7 @@
 #include "app/WindowedRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 
 #include <CLI/CLI.hpp>
@@ -21,7 +22,7 @@
 
 #include <csignal>
 #include <unistd.h>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <iostream>
 
@@ -46,8 +47,8 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_option("--run-for", o.runFor, "Run this many game seconds, then quit");
     cli.add_option("--fixed-dt", o.fixedDt, "Headless frame length in seconds (default 1/60)");
     cli.add_option("--fake-time", o.fakeTime, "Local wall-clock time at start: \"YYYY-MM-DD HH:MM:SS\"");
-    cli.add_option("--log-level", o.logLevel, "Lowest level printed: info, warning, error, off")
-        ->check(CLI::IsMember({"info", "warning", "error", "off"}));
+    cli.add_option("--log-level", o.logLevel, "Lowest level printed: debug, info (the default), warning, error, off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     cli.add_option("--log-file", o.logFile, "Write the log to this file instead of standard error");
     cli.add_option("--scene", o.scene, "Start in this scene (e.g. Demo) instead of the boot scene");
     cli.add_option("--screenshot", o.screenshotPath, "Write a PNG of the frame at --at seconds, then exit");
@@ -58,8 +59,9 @@ void AddRunOptions(CLI::App& cli, Cli& c) {
     cli.add_option("--ads", o.adsOverrides, "Ad network profile override, key=value (repeatable)");
     cli.add_option("--drive", o.driveFile, "Read driver commands from standard input, or from FILE")
         ->expected(0, 1);
-    cli.add_option("--level", c.level, "Start straight in this level (0 is the first)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, 4));
+    // Its range is the level table's, checked with the other options.
+    cli.add_option("--level", c.level, "Start straight in this level (0 is the first)");
+    cli.add_option("--car", c.car, "With --level: drive this car, 0..4, for this run only")->check(CLI::Range(0, app::OptionLimits::kLastCar));
     cli.add_flag("--bot", o.bot, "With --level: the bot drives; headless, one JSON line per run, exit 0 on a finish");
     cli.add_option("--replay", o.replayFile, "Play a recorded run (its level and car); headless prints the bot's JSON line, exit 1 if it no longer runs as recorded");
     cli.add_option("--record", o.recordFile, "With --level: write this run's replay to FILE");
@@ -152,14 +154,21 @@ Commands:
 Every command takes --data-dir DIR. Exit status: 0 success, 1 failure, 2 bad options.
 )";
 
+// A driver script given as a file, read whole through the one reader of outside files.
+std::istringstream DriverScript(const std::string& file) {
+    std::string error;
+    auto text = engine::OutsideFile::Read(file, &error);
+    if (!text) throw std::runtime_error("cannot read the driver script: " + error);
+    return std::istringstream(std::move(*text));
+}
+
 // Headless under the driver: frames advance only when a command asks for them.
 int RunDriven(engine::Runtime& rt, const app::Options& options, const std::function<void()>& start) {
     engine::Platform::SetHeadless(true);
     start();
     app::Driver driver(rt, options.fixedDt, [&] { rt.Frame(options.fixedDt); });
     if (options.driveFile.empty()) return driver.Run(std::cin, std::cout);
-    std::ifstream in(options.driveFile);
-    if (!in) throw std::runtime_error("cannot read driver script '" + options.driveFile + "'");
+    std::istringstream in = DriverScript(options.driveFile);
     return driver.Run(in, std::cout);
 }
 
@@ -190,8 +199,7 @@ int RunGame(const app::Options& options) {
     w.runFor = options.runFor;
     if (!options.drive) return app::RunWindowed(rt, w, start);
     if (options.driveFile.empty()) return app::RunWindowedDriven(rt, w, start, std::cin, std::cout);
-    std::ifstream in(options.driveFile);
-    if (!in) throw std::runtime_error("cannot read driver script '" + options.driveFile + "'");
+    std::istringstream in = DriverScript(options.driveFile);
     return app::RunWindowedDriven(rt, w, start, in, std::cout);
 }
 

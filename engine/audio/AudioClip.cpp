@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 
 #include <sndfile.h>
@@ -81,6 +82,12 @@ AudioClipPtr AudioClip::LoadUncached(const fs::path& root, const std::string& re
                      resourcePath, root.string());
         return nullptr;
     }
+    // The sound library opens whatever it is given: a pipe would stop the game waiting for a writer.
+    if (auto kind = OutsideFile::KindOf(*file); kind != FileKind::Regular) {
+        Log::Warning("audio: sound '{}' cannot be used ('{}' is {}, not a regular file); it will play nothing", resourcePath,
+                     file->string(), OutsideFile::Describe(kind));
+        return nullptr;
+    }
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndFileCloser> f(sf_open(file->c_str(), SFM_READ, &info));
     std::string error;
@@ -139,6 +146,10 @@ AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<std::int16_t> 
 }
 
 AudioClipPtr AudioClip::Decode(const fs::path& file, std::string name, std::string& error) {
+    if (auto kind = OutsideFile::KindOf(file); kind != FileKind::Regular && kind != FileKind::Missing) {
+        error = "'" + file.string() + "' is " + OutsideFile::Describe(kind) + ", not a regular file";
+        return nullptr;
+    }
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndFileCloser> f(sf_open(file.c_str(), SFM_READ, &info));
     if (!f) {

@@ -23,7 +23,7 @@ struct LogState {
     void UseStderr() {
         logger = std::make_shared<spdlog::logger>("starlap", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-        logger->set_level(spdlog::level::info);
+        logger->set_level(spdlog::level::debug);
     }
 };
 
@@ -34,6 +34,7 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
+        case LogLevel::Debug: return spdlog::level::debug;
         case LogLevel::Info: return spdlog::level::info;
         case LogLevel::Warning: return spdlog::level::warn;
         case LogLevel::Error: return spdlog::level::err;
@@ -65,7 +66,8 @@ LogLevel Log::PrintLevel() {
 }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    if (text == "info") out = LogLevel::Info;
+    if (text == "debug") out = LogLevel::Debug;
+    else if (text == "info") out = LogLevel::Info;
     else if (text == "warning" || text == "warn") out = LogLevel::Warning;
     else if (text == "error") out = LogLevel::Error;
     else if (text == "off") out = LogLevel::Off;
@@ -75,6 +77,7 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "debug";
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
@@ -93,7 +96,8 @@ void Log::SetFile(const std::string& path) {
     s.logger = std::make_shared<spdlog::logger>("starlap",
                                                 std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
     s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    s.logger->flush_on(spdlog::level::info);
+    s.logger->set_level(spdlog::level::debug);
+    s.logger->flush_on(spdlog::level::debug);
 }
 
 std::vector<LogLine> Log::Since(std::int64_t since) {

@@ -1,6 +1,6 @@
-// The game's log: information, warning and error lines through spdlog, to standard error by
-// default. Every line is also kept, numbered, in a bounded in-memory history that tests and the
-// test driver read back.
+// The game's log: debug, information, warning and error lines through spdlog, to standard error
+// by default (debug lines only when asked for: `--log-level debug`). Every line is also kept,
+// numbered, in a bounded in-memory history that tests and the test driver read back.
 #pragma once
 
 #include <fmt/format.h>
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error, Off };
+enum class LogLevel { Debug, Info, Warning, Error, Off };
 
 struct LogLine {
     std::int64_t number = 0;
@@ -23,6 +23,11 @@ struct LogLine {
 
 class Log {
 public:
+    // Traces of normal operation, at every change of an input: not printed by default.
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    }
     template <class... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
         Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));

@@ -1,6 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PrefsSalvage.h"
 #include "engine/core/WallClock.h"
 
 #include <sqlite3.h>
@@ -11,7 +12,11 @@
 #include <limits>
 #include <set>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -141,6 +146,17 @@ Look Inspect(sqlite3* db) {
     }
     if (rc != SQLITE_DONE) Fail(look, rc, db, "cannot read all its values");
     return look;
+}
+
+// What SQLite read of a damaged file, and every other row a page-level read still finds there.
+// SQLite's own reading comes first: it follows the tree and the log the way a sound file is read.
+std::vector<PrefEntry> WithSalvage(std::vector<PrefEntry> read, const std::string& path) {
+    std::set<std::string> keys;
+    for (const auto& e : read) keys.insert(e.key);
+    for (auto& e : PrefsSalvage::Read(path)) {
+        if (keys.insert(e.key).second) read.push_back(std::move(e));
+    }
+    return read;
 }
 
 // A path as the path part of an SQLite file: URI.
@@ -277,7 +293,7 @@ void PrefsStore::Open(const PrefsOpenOptions& options) {
     }
     if (look.damaged) {
         if (options.readOnly) throw PrefsError("prefs store '" + path_ + "' is damaged: " + look.problem);
-        MoveAside(look.problem, std::move(look.entries));
+        MoveAside(look.problem, WithSalvage(std::move(look.entries), path_));
         return;
     }
     for (auto& e : look.entries) values_.emplace(e.key, std::move(e));
@@ -473,6 +489,56 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
     Set(e);
 }
 
+namespace {
+// Writes `bytes` to a file of its own at `path` (never over one that exists), synced with its
+// folder; 0, or the errno of what failed.
+int WriteNewFile(const fs::path& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    std::size_t done = 0;
+    int err = 0;
+    while (done < bytes.size() && err == 0) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    ::close(fd);
+    if (err != 0) {
+        std::error_code ec;
+        fs::remove(path, ec);
+        return err;
+    }
+    if (const int dirFd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return 0;
+}
+}  // namespace
+
+std::string PrefsStore::MoveOut(const std::string& key, const std::string& name) {
+    const auto entry = Get(key);
+    if (!entry) throw PrefsError("prefs store '" + path_ + "': no value '" + key + "' to move out");
+    if (path_ == ":memory:") throw PrefsError("prefs store '" + path_ + "' has no folder to move '" + key + "' into");
+    std::string bytes = entry->textValue;
+    if (entry->kind == PrefKind::Int) bytes = std::to_string(entry->intValue);
+    if (entry->kind == PrefKind::Float) bytes = std::to_string(entry->floatValue);
+    const fs::path folder = fs::path(path_).parent_path().empty() ? fs::path(".") : fs::path(path_).parent_path();
+    int err = EEXIST;
+    for (int n = 1; n < 1000 && err == EEXIST; ++n) {
+        const fs::path file = folder / (n == 1 ? name : name + "." + std::to_string(n));
+        err = WriteNewFile(file, bytes);
+        if (err == 0) {
+            DeleteKey(key);
+            return file.string();
+        }
+    }
+    throw PrefsError("cannot move '" + key + "' out of the save file into '" + (folder / name).string() + "': " +
+                     std::strerror(err));
+}
+
 std::optional<PrefEntry> PrefsStore::Get(const std::string& key) const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(key);
@@ -559,7 +625,7 @@ PrefsCheck PrefsStore::Check(const std::string& path) {
         fs::remove_all(copyDir, ec);
     }
     if (!result) return out;
-    out.entries = std::move(result->entries);
+    out.entries = result->damaged ? WithSalvage(std::move(result->entries), path) : std::move(result->entries);
     if (!result->foreign.empty()) {
         out.problem = "'" + path + "' is not a prefs store";
     } else if (result->damaged || result->unreadable) {

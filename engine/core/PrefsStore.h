@@ -9,7 +9,8 @@
 //
 // Opening checks the file before changing anything: a file of another program is refused
 // untouched; a damaged one (not a database, or failing SQLite's integrity check) is moved aside
-// whole, what could still be read is carried over, and notice() says so once. A data directory
+// whole, what could still be read is carried over (what SQLite reads, and every other row a
+// page-level read of the file and its log still finds: PrefsSalvage), and notice() says so once. A data directory
 // that cannot be written (read-only, full) never stops the game: values stay in memory, the
 // failure is logged once, and the writer tries again later and when the next value is set.
 // Prefs is the game-facing static front of the store that the runner opened.
@@ -88,6 +89,12 @@ public:
     std::optional<PrefEntry> Get(const std::string& key) const;
     std::vector<PrefEntry> List() const;
     const std::string& path() const { return path_; }
+
+    // Moves the value of `key` out of the store into a new file `name` beside the store file
+    // (name.2, name.3... when that is taken; nothing is ever replaced): the file is written and
+    // synced first, then the key is deleted. Returns the file's path; throws PrefsError when the
+    // file cannot be written, and the key then stays.
+    std::string MoveOut(const std::string& key, const std::string& name);
 
     // Waits until everything set so far is in the file. False when the file cannot be written
     // (read-only, full, locked for longer than the writer waits); the values stay in memory.

@@ -1,14 +1,13 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/OutsideFile.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <vector>
-#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -75,19 +74,17 @@ fs::path Paths::AssetRoot() {
     throw std::runtime_error("cannot find the game's assets (a folder with manifest.json); set STARLAP_ASSETS");
 }
 
-std::optional<std::string> Paths::TryReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::optional<std::string> Paths::TryReadFile(const fs::path& path) { return OutsideFile::Read(path); }
 
 std::string Paths::ReadAsset(const std::string& relative) {
     fs::path p = AssetRoot() / relative;
-    auto text = TryReadFile(p);
-    if (!text) throw std::runtime_error("missing asset '" + relative + "' (looked in " + p.string() + ")");
-    return *text;
+    std::string error;
+    auto text = OutsideFile::Read(p, &error);
+    if (text) return *text;
+    if (OutsideFile::KindOf(p) == FileKind::Missing) {
+        throw std::runtime_error("missing asset '" + relative + "' (looked in " + p.string() + ")");
+    }
+    throw std::runtime_error("asset '" + relative + "' cannot be used: " + error);
 }
 
 }  // namespace engine

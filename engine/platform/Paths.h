@@ -18,8 +18,10 @@ public:
     // else the source tree's assets/ (development builds). Each candidate must hold manifest.json.
     static std::filesystem::path AssetRoot();
     static void SetAssetRoot(const std::filesystem::path& root);
-    // Reads an asset by its path below the root (e.g. "config/ads.json"); throws when missing.
+    // Reads an asset by its path below the root (e.g. "config/ads.json") through OutsideFile
+    // (assets may be a modder's); throws when it is missing or cannot be read, saying why.
     static std::string ReadAsset(const std::string& relative);
+    // OutsideFile::Read without the reason.
     static std::optional<std::string> TryReadFile(const std::filesystem::path& path);
     static std::filesystem::path ExecutableDir();
 };

@@ -55,7 +55,7 @@ void AOAManager::Setup() {
     const Poster toMain = MainLoop();
     net->Initialize([toMain](const sdk::InitStatus&) {
         OnMain(toMain, [] {
-            Log::Warning("Load AOA ...");
+            Log::Info("Load AOA ...");
             LoadAd();
         });
     });
@@ -123,12 +123,12 @@ engine::Routine AOAManager::ShowRoutine() {
     auto waiting = std::make_shared<bool>(false);
     // Outlives this routine on purpose: stopping the attempt does not cancel the ten seconds.
     Timer::Schedule(*this, 10.0f, [waiting] {
-        Log::Warning("Drop AOA");
+        Log::Info("Drop AOA");
         *waiting = true;
     });
     auto readyOrTimedOut = [waiting] { return *waiting || IsAdAvailable(); };
     co_await engine::WaitUntil{readyOrTimedOut};
-    Log::Warning("Drop AOA: {} - {}", B(*waiting), B(IsAdAvailable()));
+    Log::Info("Drop AOA: {} - {}", B(*waiting), B(IsAdAvailable()));
     i_ShowAOA = {};
     if (!dropAOA) ShowAdIfAvailable();
 }
@@ -137,8 +137,8 @@ void AOAManager::ShowAdIfAvailable() {
     if (engine::Platform::isEditor()) return;
     const AdsSDK& sdk = *AdsSDK::ins;
     const bool videoShown = MaxManager::ins && MaxManager::ins->showingVideoAds;
-    Log::Warning("Call Show AOA: {} {} {} {} {}", B(IsAdAvailable()), B(isShowingAd), B(videoShown), B(sdk.isNoAds),
-                 B(sdk.AOA_IsShow));
+    Log::Info("Call Show AOA: {} {} {} {} {}", B(IsAdAvailable()), B(isShowingAd), B(videoShown), B(sdk.isNoAds),
+              B(sdk.AOA_IsShow));
     if (!IsAdAvailable() || isShowingAd || videoShown) return;
     if (sdk.isNoAds || !sdk.AOA_IsShow) return;
     AdsManager::ins->UnlockControl();
@@ -146,7 +146,7 @@ void AOAManager::ShowAdIfAvailable() {
     RegisterHandlers(*shown);
     isShowingAd = true;
     shown->Show();
-    Log::Warning("Show AOA Done");
+    Log::Info("Show AOA Done");
     FirebaseManager::LogEvent("af_AOA");
 }
 
@@ -194,7 +194,7 @@ void AOAManager::RegisterHandlers(sdk::AppOpenAd& shown) {
 void AOAManager::OnApplicationPause(bool paused) {
     if (engine::Platform::isEditor() || !AdsSDK::ins || !AdsSDK::ins->AdsResume) return;
     if (paused) {
-        Log::Warning("AOA_Back ra ngoài");
+        Log::Info("AOA_Back ra ngoài");
         return;
     }
     MaxManager* max = MaxManager::ins.Get();

@@ -136,7 +136,7 @@ void AdmobManager::Update() {
 bool AdmobManager::IsInterReady() {
     const bool exists = interstitialAd != nullptr;
     const bool loaded = exists && interstitialAd->IsLoaded();
-    Log::Warning("check admob inter: {} {}", B(exists), B(loaded));
+    Log::Info("check admob inter: {} {}", B(exists), B(loaded));
     return exists && loaded;
 }
 

@@ -112,7 +112,7 @@ void FirebaseManager::OnFetchEnded(bool failed, const std::function<void(bool)>&
         if (completionHandler) completionHandler(false);
         return;
     }
-    engine::Log::Warning("fetchTask Firebase Commplete");
+    engine::Log::Info("fetchTask Firebase Commplete");
     if (auto app = sdk::AnalyticsApp::Current()) app->remoteConfig().ActivateAsync();
     RefrectProperties();
     if (completionHandler) completionHandler(true);
@@ -138,7 +138,14 @@ void FirebaseManager::RefrectProperties() {
             engine::Prefs::SetInt("FirsSetup", 1);
             auto* dm = DataManager::ins.Get();
             std::int32_t control = dm && dm->playerData ? dm->playerData->steeringControll : 0;
-            if (!ApplyRemote(rc, "control", control, Low32)) {
+            const bool given = ApplyRemote(rc, "control", control, Low32);
+            if (given && !PlayerData::IsControlScheme(control)) {
+                engine::Log::Warning("remote configuration: control {} is no control scheme (0 to 3, or 20 and up to steer by "
+                                     "tilt); using 0",
+                                     control);
+                control = 0;
+            }
+            if (!given) {
                 // nothing to hand over: the record keeps its own scheme
             } else if (dm && dm->playerData) {
                 dm->playerData->steeringControll = control;

@@ -5,6 +5,9 @@
 #include "engine/core/Time.h"
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace starlap {
 
 namespace {
@@ -56,8 +59,60 @@ void DataManager::LoadData() {
         }
         playerData = std::make_unique<PlayerData>();
     }
+    MoveOutOldCopies();
     saved_ = *playerData;  // what was read needs no saving until it changes
     isLoaded = true;
+}
+
+namespace {
+// Kept copies by age, newest first: "PLAYER_DATA_UNREADABLE.<UTC time>" with ".2", ".3"... for
+// more than one in a second.
+bool Newer(const engine::PrefEntry& a, const engine::PrefEntry& b) {
+    auto split = [](const std::string& key) {
+        const std::size_t time = std::string(DataManager::PLAYER_DATA_UNREADABLE).size() + 1;
+        const std::size_t dot = key.find('.', time);
+        const std::string stamp = key.substr(time, dot == std::string::npos ? std::string::npos : dot - time);
+        long n = 1;
+        if (dot != std::string::npos) n = std::strtol(key.c_str() + dot + 1, nullptr, 10);
+        return std::make_pair(stamp, n);
+    };
+    return split(a.key) > split(b.key);
+}
+
+std::size_t Bytes(const engine::PrefEntry& e) { return e.kind == engine::PrefKind::Text ? e.textValue.size() : 8; }
+}  // namespace
+
+void DataManager::MoveOutOldCopies() {
+    const auto store = engine::Prefs::Store();
+    if (!store || !store->persistent()) return;  // nothing moved out of a store that cannot forget it
+    const std::string prefix = std::string(PLAYER_DATA_UNREADABLE) + ".";
+    std::vector<engine::PrefEntry> copies;
+    for (auto& e : store->List()) {
+        if (e.key.rfind(prefix, 0) == 0) copies.push_back(std::move(e));
+    }
+    std::sort(copies.begin(), copies.end(), Newer);
+    std::vector<engine::PrefEntry> out(copies.begin() + static_cast<std::ptrdiff_t>(std::min(copies.size(), kKeptCopies)),
+                                       copies.end());
+    copies.resize(std::min(copies.size(), kKeptCopies));
+    // Of the newest ones, the largest go until what stays fits.
+    std::size_t total = 0;
+    for (const auto& c : copies) total += Bytes(c);
+    while (total > kKeptCopiesBytes && !copies.empty()) {
+        auto largest = std::max_element(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return Bytes(a) < Bytes(b); });
+        total -= Bytes(*largest);
+        out.push_back(std::move(*largest));
+        copies.erase(largest);
+    }
+    for (const auto& c : out) {
+        try {
+            const std::string file = store->MoveOut(c.key, c.key + ".txt");
+            engine::Log::Warning("stored player record: moved the kept copy '{}' ({} bytes) out of the save file into '{}'",
+                                 c.key, Bytes(c), file);
+            if (c.key == keptAs_) keptIn_ = file;
+        } catch (const std::exception& e) {
+            engine::Log::Error("stored player record: the kept copy '{}' stays in the save file: {}", c.key, e.what());
+        }
+    }
 }
 
 void DataManager::LoadStored() {

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/PlayerData.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ public:
     // found, "PLAYER_DATA_UNREADABLE.20261224-063117", before anything can overwrite it. An
     // earlier kept copy is never replaced.
     static constexpr const char* PLAYER_DATA_UNREADABLE = "PLAYER_DATA_UNREADABLE";
+    // The store keeps the newest kept copies, so many that they take at most kKeptCopiesBytes;
+    // older or larger ones are moved out of it into a file each in the data folder (never
+    // deleted): every start reads the whole store, and a copy of 50 MB would slow each one.
+    static constexpr std::size_t kKeptCopies = 3;
+    static constexpr std::size_t kKeptCopiesBytes = std::size_t{1} << 20;
 
     bool isLoaded = false;
     std::unique_ptr<PlayerData> playerData;  // absent until LoadData runs
@@ -48,11 +54,15 @@ public:
 
     // The key the last kept copy went under; empty when none was needed.
     const std::string& keptAs() const { return keptAs_; }
+    // The file that copy was moved out to at once (too large for the store); empty when it stayed.
+    const std::string& keptIn() const { return keptIn_; }
 
 private:
     void LoadStored();
     void Keep(const engine::PrefEntry& stored, const std::string& why);
+    void MoveOutOldCopies();
     std::string keptAs_;
+    std::string keptIn_;
     PlayerData saved_;               // the record as it was last handed to the store
     double lastSaveAt_ = -1e9;       // unscaled time of that save
 };

@@ -103,7 +103,11 @@ std::string DataReader::Where(std::string_view key) const {
     return where;
 }
 
-void DataReader::Fail(std::string_view key, std::string_view why) { state_->problems.push_back(Where(key) + ": " + std::string(why)); }
+void DataReader::Fail(std::string_view key, std::string_view why) {
+    // A rule of the whole file reads "file: why", not "file: : why".
+    const std::string where = path_.empty() && key.empty() ? state_->file : Where(key);
+    state_->problems.push_back(where + ": " + std::string(why));
+}
 
 void DataReader::Wrong(const char* key, std::string_view expected, const engine::Json& found) {
     Fail(key, "expected " + std::string(expected) + ", found " + Shown(found));

@@ -189,6 +189,54 @@ struct FieldReader {
     void operator()(const char* key, std::vector<ColorStatus>& out) { ReadColorStatus(obj, key, out, p); }
 };
 
+// The names of the record's fields, as the writer and the reader walk them.
+struct FieldNames {
+    std::vector<std::string>& names;
+    template <class T, class... Extra>
+    void operator()(const char* key, T&, const Extra&...) {
+        names.emplace_back(key);
+    }
+};
+
+std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kShown = 3;
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i) out += (i ? ", '" : "'") + names[i].substr(0, 40) + "'";
+    if (names.size() > kShown) out += " and " + std::to_string(names.size() - kShown) + " more";
+    return out;
+}
+
+// A key the record does not know, where one it knows is missing, is a damaged name, not a field
+// from another version: the value under it would otherwise be dropped without a word.
+void NoteRenamedFields(const Json& obj, Problems& p) {
+    std::vector<std::string> known, unknown, missing;
+    PlayerData blank;
+    VisitFields(blank, FieldNames{known});
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        if (std::find(known.begin(), known.end(), it.key()) == known.end()) unknown.push_back(it.key());
+    }
+    for (const auto& k : known) {
+        if (!json::Member(obj, k.c_str())) missing.push_back(k);
+    }
+    if (unknown.empty() || missing.empty()) return;
+    p.push_back("the record holds " + NameList(unknown) + ", which it does not know, and lacks " + NameList(missing) +
+                " (a damaged field name?)");
+}
+
+template <class T>
+bool TrimTo(std::vector<T>& v, std::size_t n, const char* what, Problems& p) {
+    if (v.size() <= n) return false;
+    p.push_back(std::string(what) + " had " + std::to_string(v.size()) + " entries; kept the first " + std::to_string(n));
+    v.resize(n);
+    return true;
+}
+
+void NotNegative(int& value, const char* what, Problems& p) {
+    if (value >= 0) return;
+    p.push_back(std::string(what) + " " + std::to_string(value) + " is below 0; set to 0");
+    value = 0;
+}
+
 template <class T>
 bool PadTo(std::vector<T>& v, std::size_t n, const T& fill) {
     if (v.size() >= n) return false;
@@ -229,6 +277,7 @@ std::optional<PlayerData> PlayerData::FromJsonText(const std::string& text, std:
     Problems& p = problems ? *problems : local;
     PlayerData d;
     VisitFields(d, FieldReader{j, p});
+    NoteRenamedFields(j, p);
     return d;
 }
 
@@ -244,6 +293,40 @@ std::vector<std::string> PlayerData::RestoreInvariants(int levelCount) {
     }
     Bound(quality, 0, kQualityLevels - 1, "quality", p);
     Bound(dayEarnDailyReward, 0, kDailyRewardDays - 1, "dayEarnDailyReward", p);
+    if (!IsControlScheme(steeringControll)) {
+        p.push_back("steeringControll " + std::to_string(steeringControll) +
+                    " is no control scheme (0 to 3, or 20 and up to steer by tilt); set to 0");
+        steeringControll = 0;
+    }
+    NotNegative(gold, "gold", p);
+    NotNegative(adsWatchedToBuyCar, "adsWatchedToBuyCar", p);
+    NotNegative(cup, "cup", p);
+    NotNegative(daysPlayed, "daysPlayed", p);
+    NotNegative(sessionCount, "sessionCount", p);
+    NotNegative(playTime, "playTime", p);
+    NotNegative(playTime_Session, "playTime_Session", p);
+    NotNegative(dieCount_levelCur, "dieCount_levelCur", p);
+    // Longer lists are cut before anything is padded: what lies past the cars, the colours or the
+    // levels names nothing the game has (the whole stored text is kept as a copy).
+    TrimTo(colorCar, kCarCount, "colorCar", p);
+    TrimTo(carStatus, kCarCount, "carStatus", p);
+    TrimTo(carColorStatus, kCarCount, "carColorStatus", p);
+    for (std::size_t i = 0; i < carColorStatus.size(); ++i) {
+        TrimTo(carColorStatus[i].colors, ColorStatus::kColorCount, ("carColorStatus[" + std::to_string(i) + "].colors").c_str(), p);
+        int negative = 0;
+        for (int& flag : carColorStatus[i].colors) {
+            if (flag < 0) {
+                flag = 0;
+                ++negative;
+            }
+        }
+        if (negative > 0) {
+            p.push_back("carColorStatus[" + std::to_string(i) + "] had " + std::to_string(negative) +
+                        " colour flag(s) below 0; set to 0 (not owned)");
+        }
+    }
+    TrimTo(yourTime, static_cast<std::size_t>(levels), "yourTime", p);
+    TrimTo(levelStars, static_cast<std::size_t>(levels), "levelStars", p);
     if (PadTo(colorCar, kCarCount, kDefaultCarColor)) p.push_back("colorCar had fewer than 5 entries");
     for (std::size_t i = 0; i < colorCar.size(); ++i) {
         if (colorCar[i] < 0 || colorCar[i] >= ColorStatus::kColorCount) {

@@ -17,6 +17,9 @@ struct PlayerData {
     static constexpr int kQualityLevels = 3;     // quality 0..2
     static constexpr int kDailyRewardDays = 5;   // dayEarnDailyReward 0..4
     static constexpr int kMaxStars = 3;
+    // steeringControll: 0..3 pick an on-screen layout, 20 and up steer by tilt; nothing else is a scheme.
+    static constexpr int kOnScreenSchemes = 4;
+    static constexpr int kTiltSchemeFrom = 20;
     // Without a level table (tools, tests) level indices are still bounded by this.
     static constexpr int kLevelCountUnknown = -1;
     static constexpr int kLevelBoundWithoutTable = 1000;
@@ -62,17 +65,25 @@ struct PlayerData {
     // Fields missing from the text keep their new-record values; unknown keys are ignored;
     // lists take the length found. Integral floats read as ints and 0/1 as false/true; a value
     // that still cannot be used keeps the field's default (a list entry the entry's default) and
-    // is described in `problems`. Returns nothing when the text is not a JSON object; `error`
-    // then says why.
+    // is described in `problems`. A text that holds a key the record does not know while it
+    // lacks one it does (one flipped byte turns "gold" into "2old") is described there too: its
+    // value was not lost by an older writer but damaged. Returns nothing when the text is not a
+    // JSON object; `error` then says why.
     static std::optional<PlayerData> FromJsonText(const std::string& text, std::vector<std::string>* problems = nullptr,
                                                   std::string* error = nullptr);
 
-    // Mends what other code indexes without checking: one entry per car, twelve colour flags,
+    // Mends what other code indexes without checking: one entry per car, twelve colour flags
+    // (longer lists are cut to them, as are best times and stars beyond the level table),
     // indices within what the game has (`levelCount` levels in the level table, five cars,
-    // twelve colours, three quality levels, five reward days), and a time and a star count for
-    // every completed level. Counts read from the record never size memory beyond those bounds.
-    // Returns one description per mend, empty when the record was sound.
+    // twelve colours, three quality levels, five reward days, a control scheme), no negative
+    // gold, counts or colour flags, and a time and a star count for every completed level.
+    // Counts read from the record never size memory beyond those bounds. Returns one
+    // description per mend, empty when the record was sound.
     std::vector<std::string> RestoreInvariants(int levelCount = kLevelCountUnknown);
+
+    static bool IsControlScheme(int scheme) {
+        return (scheme >= 0 && scheme < kOnScreenSchemes) || scheme >= kTiltSchemeFrom;
+    }
 };
 
 }  // namespace starlap

@@ -84,7 +84,7 @@ void CarController::ReadSteering(const StepInput& in) {
         h = std::clamp(in.axis * T::kSteerInputGain, -1.0f, 1.0f);
         // A trace of the steering input, written when it changes rather than every step, so it
         // does not flood the log at 50 lines a second.
-        if (h != before) engine::Log::Info("sos: {}", h);
+        if (h != before) engine::Log::Debug("sos: {}", h);
     } else {
         h = in.tilt * T::kSteerInputGain;
     }

@@ -26,6 +26,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace starlap {

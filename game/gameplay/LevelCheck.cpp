@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 #include "game/core/DataReader.h"
 #include "game/gameplay/Level.h"
@@ -114,9 +115,10 @@ void CheckLayout(const LevelFile& level, LevelReport& report) {
 
 void CheckRecord(const fs::path& root, LevelReport& report) {
     auto problem = [&report](std::string p) { report.problems.push_back(std::move(p)); };
-    const auto text = engine::Paths::TryReadFile(root / "config" / "levels.json");
+    std::string why;
+    const auto text = engine::OutsideFile::Read(root / "config" / "levels.json", &why);
     if (!text) {
-        problem("no level record: config/levels.json cannot be read");
+        problem("no level record: config/levels.json cannot be read: " + why);
         return;
     }
     std::string error;
@@ -183,9 +185,10 @@ LevelReport CheckLevel(const fs::path& file, const std::string& gameVersion) {
     LevelReport report;
     report.file = file;
     report.number = std::max(FileNumber(file) - 1, 0);
-    const auto text = engine::Paths::TryReadFile(file);
+    std::string why;
+    const auto text = engine::OutsideFile::Read(file, &why);
     if (!text) {
-        report.problems.push_back("unreadable file: " + file.string() + " cannot be read");
+        report.problems.push_back("unreadable file: " + why);
         return report;
     }
     DataReader reader = DataReader::FromText(file.string(), *text);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/DataReader.h"
+#include "game/gameplay/LevelBudget.h"
 #include "game/gameplay/TrackPath.h"
 
 #include <cmath>
@@ -91,7 +92,9 @@ TrackPiece ReadPiece(DataReader& r) {
     r.Optional("rise", p.rise, "metres gained over the piece");
     float drop = 0.0f;
     if (p.kind == PieceKind::Gap && r.Optional("drop", drop, "metres lost across the gap")) p.rise -= drop;
-    NonNegative(r, "width", p.width, "metres above 0");
+    if (r.Optional("width", p.width, "metres above 0") && !(p.width >= 0.0f && p.width <= LevelBudget::kWidestRoad)) {
+        r.Fail("width", "expected metres above 0, at most " + std::to_string(static_cast<int>(LevelBudget::kWidestRoad)));
+    }
     p.rails = p.kind == PieceKind::Ramp || p.kind == PieceKind::Plank || p.kind == PieceKind::Gap ? Rails::None : Rails::Both;
     std::string rails;
     if (r.Optional("rails", rails, Choices(kRails))) {
@@ -229,18 +232,34 @@ LevelFile LevelFile::Parse(DataReader& r) {
     r.Optional("title", level.title, "a title");
     r.Optional("position", level.position, "[x, y, z] where the track begins");
     r.Optional("heading", level.heading, "degrees");
-    Positive(r, "width", level.width, "metres above 0");
+    if (r.Optional("width", level.width, "metres above 0") && !(level.width > 0.0f && level.width <= LevelBudget::kWidestRoad)) {
+        r.Fail("width", "expected metres above 0, at most " + std::to_string(static_cast<int>(LevelBudget::kWidestRoad)));
+    }
     r.Optional("startAt", level.startAt, "metres along the track");
     r.Optional("finishAt", level.finishAt, "metres along the track");
     ReadCoinAmount(r, level);
     Positive(r, "seaBelow", level.seaBelow, "metres above 0");
     ReadTheme(r.Child("theme"), level.theme);
-    for (DataReader& p : r.Items("track", true)) level.track.push_back(ReadPiece(p));
-    if (r.Has("track") && level.track.empty()) r.Fail("track", "needs at least one piece");
-    for (DataReader& c : r.Items("coins", false)) level.coins.push_back(ReadCoins(c));
-    for (DataReader& h : r.Items("hazards", false)) level.hazards.push_back(ReadHazard(h));
-    for (DataReader& p : r.Items("props", false)) level.props.push_back(ReadProp(p));
-    for (DataReader& p : r.Items("pathRows", false)) level.pathRows.push_back(ReadPathRow(p));
+    // A list longer than the budget allows is refused before its entries are read; the totals
+    // of what was read are checked before anything (even the track's centre line) is worked out.
+    using B = LevelBudget;
+    if (ListWithin(r, "track", B::kPieces, "pieces")) {
+        for (DataReader& p : r.Items("track", true)) level.track.push_back(ReadPiece(p));
+        if (r.Has("track") && level.track.empty()) r.Fail("track", "needs at least one piece");
+    }
+    if (ListWithin(r, "coins", B::kCoins, "coin rows")) {
+        for (DataReader& c : r.Items("coins", false)) level.coins.push_back(ReadCoins(c));
+    }
+    if (ListWithin(r, "hazards", B::kHazardParts, "hazards")) {
+        for (DataReader& h : r.Items("hazards", false)) level.hazards.push_back(ReadHazard(h));
+    }
+    if (ListWithin(r, "props", B::kProps, "decorations")) {
+        for (DataReader& p : r.Items("props", false)) level.props.push_back(ReadProp(p));
+    }
+    if (ListWithin(r, "pathRows", B::kAnchors / 2, "path rows (two anchors each at least)")) {
+        for (DataReader& p : r.Items("pathRows", false)) level.pathRows.push_back(ReadPathRow(p));
+    }
+    CheckBudget(r, level);
     if (r.ok()) Check(r, level);
     return level;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StaticBatching.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelBudget.h"
 #include "game/gameplay/LevelEnd.h"
 #include "game/gameplay/LevelFile.h"
 #include "game/gameplay/LevelRoute.h"
@@ -38,9 +39,9 @@ struct Look {
     static constexpr float kStripeLength = 2.0f;      // kerb, ramp and hazard stripes
     static constexpr float kRailHeight = 0.8f;
     static constexpr float kRailThickness = 0.35f;
-    static constexpr int kRailSamples = 3;            // rail boxes span this many track samples
+    static constexpr int kRailSamples = LevelBudget::kRailSamples;  // rail boxes span this many track samples
     static constexpr float kPillarEvery = 16.0f;
-    static constexpr float kBridgePostEvery = 4.0f;
+    static constexpr float kBridgePostEvery = LevelBudget::kBridgePostEvery;
     static constexpr float kGateHeight = 5.0f;
     static constexpr float kJugglerLift = 0.7f;       // the finish ball's posts stand this far above the gate
     static constexpr float kJugglerBall = 0.35f;      // its radius
@@ -53,7 +54,8 @@ struct Look {
     static constexpr float kSeaMargin = 400.0f;
     static constexpr float kKillMargin = 4000.0f;     // the kill volume reaches this far past the track on every side
     static constexpr float kPoolRim = 0.3f;           // striped rim beside a pool
-    static constexpr float kPoolStripe = 0.6f;        // its stripes' length
+    static constexpr float kPoolStripe = LevelBudget::kPoolStripe;  // its stripes' length
+    static constexpr float kSpikeEvery = LevelBudget::kSpikeEvery;  // along and across a bed of spikes
     static constexpr float kBatchCell = 60.0f;        // m: fewer, larger batches than the engine's default
 };
 
@@ -467,9 +469,10 @@ struct Builder {
                     Flat(Visual("Spike Plate", engine::MeshPrimitives::Box({h.width / static_cast<float>(stripes), 0.06f, h.length}),
                            {i % 2 ? pal["dark"] : pal["yellow"]}, mid.At(x, 0.03f), scenery, rot));
                 }
-                for (float a = 0.35f; a < h.length; a += 0.7f) {
+                // (The level budget counts these parts from the same spacing.)
+                for (float a = Look::kSpikeEvery * 0.5f; a < h.length; a += Look::kSpikeEvery) {
                     const TrackSample t = path.At(start.s + a);
-                    for (float x = -h.width * 0.5f + 0.35f; x < h.width * 0.5f; x += 0.7f) {
+                    for (float x = -h.width * 0.5f + Look::kSpikeEvery * 0.5f; x < h.width * 0.5f; x += Look::kSpikeEvery) {
                         Visual("Spike", spike, {pal["kerbRed"]}, t.At(side + x, 0.06f), scenery);
                     }
                 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/DataReader.h"
 #include "game/gameplay/Bezier.h"
+#include "game/gameplay/LevelBudget.h"
 #include "game/gameplay/Path2.h"
 #include "game/gameplay/TrackPath.h"
 
@@ -50,6 +51,7 @@ PathRow ReadPathRow(DataReader& r) {
         r.Fail("count", "expected items per segment, a whole number above 0");
     }
     r.Optional("closed", row.closed, "true or false");
+    if (!ListWithin(r, "anchors", LevelBudget::kAnchors, "anchors")) return row;
     for (DataReader& a : r.Items("anchors", true)) row.anchors.push_back(ReadAnchor(a));
     const std::size_t least = row.closed ? 3 : 2;
     if (r.Has("anchors") && row.anchors.size() < least) {

@@ -1,6 +1,10 @@
 #include "game/gameplay/Replay.h"
 
+#include "engine/platform/OutsideFile.h"
 #include "game/core/LevelIndex.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -8,7 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 namespace starlap {
@@ -167,25 +171,47 @@ Replay Replay::Parse(const std::string& text, const std::string& expectVersion) 
 }
 
 Replay Replay::Load(const std::filesystem::path& file, const std::string& expectVersion) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ReplayError("cannot read '" + file.string() + "'");
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    const auto text = engine::OutsideFile::Read(file, &error);
+    if (!text) throw ReplayError("cannot read the replay: " + error);
     try {
-        return Parse(text, expectVersion);
+        return Parse(*text, expectVersion);
     } catch (const ReplayError& e) {
         throw ReplayError("replay '" + file.string() + "': " + e.what());
     }
 }
 
+std::string ReplayTargetProblem(const std::filesystem::path& file) {
+    const engine::FileKind kind = engine::OutsideFile::KindOf(file, false);
+    if (kind == engine::FileKind::Missing || kind == engine::FileKind::Regular) return {};
+    return "'" + file.string() + "' is " + engine::OutsideFile::Describe(kind) +
+           ": a replay is written only to a regular file or a new path";
+}
+
 void Replay::Save(const std::filesystem::path& file) const {
+    // Looked at again at the moment of writing: what stood there when the game started may have
+    // been replaced since, and a rename would put the replay in place of a device or a folder.
+    if (auto problem = ReplayTargetProblem(file); !problem.empty()) throw ReplayError(problem + "; nothing written");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << Text();
-        out.flush();
-        if (!out) throw ReplayError("cannot write '" + tmp.string() + "'");
+    // A fresh temporary name, created here and nowhere else (O_EXCL, no links followed): a
+    // leftover file, a pipe or a link under that name is never written through.
+    static unsigned serial = 0;
+    const std::filesystem::path tmp = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) throw ReplayError("cannot write '" + file.string() + "': " + std::strerror(errno));
+    const std::string text = Text();
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done != text.size() || !closed) {
+        std::filesystem::remove(tmp, ec);
+        throw ReplayError("cannot write '" + tmp.string() + "'");
     }
     std::filesystem::rename(tmp, file, ec);
     if (ec) {

@@ -67,13 +67,18 @@ public:
     // Throws ReplayError naming what is wrong; `expectVersion` empty accepts any game version.
     static Replay Parse(const std::string& text, const std::string& expectVersion);
     static Replay Load(const std::filesystem::path& file, const std::string& expectVersion);
-    // Writes through a temporary file, so a failed write never leaves half a replay.
+    // Writes through a temporary file, so a failed write never leaves half a replay; only over
+    // a regular file or to a new path (ReplayTargetProblem), never in place of anything else.
     void Save(const std::filesystem::path& file) const;
 
 private:
     StepInput last_;
     bool any_ = false;
 };
+
+// Why a replay cannot be written to `file` (a folder, a device, a named pipe, a link stands
+// there), naming it; empty for a regular file or a path where nothing is yet.
+std::string ReplayTargetProblem(const std::filesystem::path& file);
 
 // The file name of a best run in the replay folder: "level5-car0.replay" (the level's file name).
 std::string BestRunFileName(int level, int car);

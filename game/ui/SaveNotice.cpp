@@ -28,9 +28,12 @@ std::string SaveNotice::WriteFailingText(const std::string& error) {
     return "Your progress cannot be saved right now (" + error + "). The game keeps it and saves it as soon as it can.";
 }
 
-std::string SaveNotice::RecordKeptText(const std::string& key) {
+std::string SaveNotice::RecordKeptText(const std::string& key, const std::string& file) {
+    const std::string where = file.empty() ? "under '" + key + "' in the save file"
+                                           : "in the file '" + std::filesystem::path(file).filename().string() +
+                                                 "' in the save folder";
     return "Some of your saved progress could not be read as it was. The game goes on with what it could use and "
-           "kept the stored record under '" + key + "' in the save file.";
+           "kept the stored record " + where + ".";
 }
 
 void SaveNotice::Awake() {
@@ -91,7 +94,7 @@ void SaveNotice::Collect() {
     const DataManager* data = DataManager::ins.Get();
     if (data && data->isLoaded && !recordTold_) {
         recordTold_ = true;
-        if (!data->keptAs().empty()) waiting_.push_back(RecordKeptText(data->keptAs()));
+        if (!data->keptAs().empty()) waiting_.push_back(RecordKeptText(data->keptAs(), data->keptIn()));
     }
 }
 

@@ -37,7 +37,8 @@ public:
     // What the player reads for each trouble.
     static std::string StoreText(const engine::PrefsStore& store);
     static std::string WriteFailingText(const std::string& error);
-    static std::string RecordKeptText(const std::string& key);
+    // `file`: where the copy was moved out to at once (too large to stay in the save file).
+    static std::string RecordKeptText(const std::string& key, const std::string& file = {});
 
 private:
     void Collect();

@@ -84,9 +84,11 @@ RemoteProfile ReadProfile(const Json& profile, std::vector<std::string>& warning
 }  // namespace
 
 std::optional<RemoteTemplate> RemoteTemplate::Parse(std::string_view text, std::string& error) {
-    auto root = engine::json::Parse(text);
+    std::string why;
+    auto root = engine::json::Parse(text, &why);
     if (!root) {
-        error = "the text is not valid JSON";
+        // Too deep or too large is said as such: the text may be valid JSON the game will not take.
+        error = why.rfind("parse error", 0) == 0 || why.empty() ? "the text is not valid JSON (" + why + ")" : why;
         return std::nullopt;
     }
     if (!root->is_object()) {

@@ -1,5 +1,6 @@
 #include "sdk/analytics/RemoteTemplateSource.h"
 
+#include "engine/platform/OutsideFile.h"
 #include "engine/platform/Paths.h"
 #include "sdk/analytics/SdkLog.h"
 
@@ -23,9 +24,7 @@ std::string RemoteTemplateSource::Describe() const {
 std::optional<std::string> RemoteTemplateSource::ReadText(std::string& error) const {
     if (kind_ == Kind::Text) return where_;
     if (kind_ == Kind::File) {
-        auto text = engine::Paths::TryReadFile(where_);
-        if (!text) error = "the file cannot be read";
-        return text;
+        return engine::OutsideFile::Read(where_, &error);
     }
     try {
         return engine::Paths::ReadAsset(where_);

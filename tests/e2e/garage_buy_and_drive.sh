@@ -16,7 +16,7 @@ clock = int(time.time() - time.mktime((2023, 1, 1, 0, 0, 0, 0, 0, -1)))
 print(json.dumps({"gold": int(sys.argv[1]) + 50, "getRewardToday": True, "timeGetReward": clock - 60}))' "$price")
 "$bin" prefs set PLAYER_DATA "$record" --text --data-dir "$data" >/dev/null
 
-"$bin" --headless --data-dir "$data" --log-level error --drive /dev/stdin >"$data/answers" <<JSON ||
+"$bin" --headless --data-dir "$data" --log-level error --drive >"$data/answers" <<JSON ||
 {"cmd":"until","path":"$M/obj_homePanel/btn_nextCar","active":true,"timeout":15}
 {"cmd":"wait","seconds":1.5}
 {"cmd":"click","path":"$M/obj_homePanel/btn_nextCar","expect":{"clicked":true}}

@@ -10,7 +10,7 @@ export TZ=Europe/Paris
 D=UIManager/CanvasParent/UICDailyLogin/Panel
 M=UIManager/CanvasParent/UICMainMenu
 day() {  # day() FAKE-TIME: one start of the game on that local time, driven by standard input
-  "$bin" --headless --data-dir "$data" --log-level error --fake-time "$1" --drive /dev/stdin >"$data/answers" ||
+  "$bin" --headless --data-dir "$data" --log-level error --fake-time "$1" --drive >"$data/answers" ||
     { echo "on $1:"; grep -v '"ok":true' "$data/answers"; exit 1; }
 }
 

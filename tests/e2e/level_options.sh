@@ -18,4 +18,11 @@ err=$("$bin" --headless --data-dir "$data" --level 40 --bot 2>&1 >/dev/null)
 code=$?
 [ $code -eq 2 ] || fail "a level past the table must be refused with exit 2, got $code"
 [[ "$err" == *"--level wants a level from 0 to"* ]] || fail "unexpected message: $err"
+# A bot run of a level logs what happened, not every move of the steering (that is debug level).
+for level in 0 12; do
+  lines=$("$bin" --headless --data-dir "$data" --level $level --bot 2>&1 >/dev/null | wc -l)
+  [ "$lines" -lt 60 ] || fail "a bot run of level $level logged $lines lines at the default level, wanted under 60"
+done
+lines=$("$bin" --headless --data-dir "$data" --level 0 --bot --log-level debug 2>&1 >/dev/null | grep -c '\] \[debug\] sos: ')
+[ "$lines" -gt 100 ] || fail "the steering trace is not at debug level ($lines lines of it)"
 echo ok

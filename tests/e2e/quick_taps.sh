@@ -14,7 +14,7 @@ print(json.dumps({"getRewardToday": True, "timeGetReward": clock - 60}))')
 "$bin" prefs set PLAYER_DATA "$record" --text --data-dir "$data" >/dev/null
 tap() { printf '{"cmd":"key","key":"%s","down":true}\n{"cmd":"key","key":"%s","down":false}\n{"cmd":"frames","n":1}\n' "$1" "$1"; }
 
-"$bin" --headless --data-dir "$data" --log-level error --drive /dev/stdin >"$data/answers" <<JSON ||
+"$bin" --headless --data-dir "$data" --log-level error --drive >"$data/answers" <<JSON ||
 {"cmd":"until","path":"$M/obj_homePanel/btn_play","active":true,"timeout":20}
 {"cmd":"wait","seconds":1.5}
 {"cmd":"network","state":"none"}

@@ -262,20 +262,24 @@ TEST(FirebaseRemoteConfigTest, AFetchThatCannotStartRestartsAtOnceWithinTheBound
     }
 }
 
+// A control that is no scheme after that (not 0..3, below 20) is read as 0, with a warning.
 TEST(FirebaseRemoteConfigTest, ValuesWiderThan32BitsKeepTheirLow32BitsForTypeAdsResumeAndControl) {
     struct Case {
         const char* remote;
         std::int32_t kept;
+        std::int32_t control;
     };
-    for (Case c : {Case{"4294967297", 1}, Case{"4294967295", -1}, Case{"-4294967291", 5},
-                   Case{"9223372036854775807", -1}}) {
+    for (Case c : {Case{"4294967297", 1, 1}, Case{"4294967295", -1, 0}, Case{"-4294967291", 5, 0},
+                   Case{"9223372036854775807", -1, 0}, Case{"4294967317", 21, 21}}) {
         SCOPED_TRACE(c.remote);
         gametest::GameHarness h(Remote({{"typeAdsResume", c.remote}, {"control", c.remote}}));
         h.Boot();
         h.Run(1.0);
         ASSERT_TRUE(Firebase().is_remote_config_success);
         EXPECT_EQ(AdsSDK::ins->typeAdsResume, c.kept);
-        EXPECT_EQ(Record().steeringControll, c.kept);
+        EXPECT_EQ(Record().steeringControll, c.control);
+        EXPECT_EQ(engine::Log::Contains("remote configuration: control " + std::to_string(c.kept) + " is no control scheme"),
+                  c.kept != c.control);
     }
 }
 

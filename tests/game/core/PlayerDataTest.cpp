@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -183,6 +188,88 @@ TEST(PlayerDataTest, ValuesAreReadAsWhatTheyMeanOrBoundedWithANote) {
     }
 }
 
+// Lengths and values past what the game has, with the one note each gets (the kept copy holds the
+// original). A scheme of 20 or more steers by tilt and is sound.
+TEST(PlayerDataTest, LongListsAreCutAndValuesOutOfBoundsAreSetWithTheirNote) {
+    auto full = [](const std::string& from, const std::string& to) {
+        std::string t = PlayerData().ToJsonText();
+        return t.replace(t.find(from), from.size(), to);
+    };
+    struct Case {
+        std::string text;
+        std::function<bool(const PlayerData&)> holds;
+        std::string note;  // empty: the record is sound
+    };
+    const int levels = 10;
+    const std::string thousand = "[true" + [] { std::string s; for (int i = 1; i < 1000; ++i) s += ",false"; return s; }() + "]";
+    const std::vector<Case> cases = {
+        {R"({"carStatus":)" + thousand + "}", [](const PlayerData& d) { return d.carStatus.size() == 5u && d.carStatus[0]; },
+         "carStatus had 1000 entries; kept the first 5"},
+        {R"({"colorCar":[1,2,3,4,5,6,7]})", [](const PlayerData& d) { return d.colorCar == std::vector<int>{1, 2, 3, 4, 5}; },
+         "colorCar had 7 entries; kept the first 5"},
+        {R"({"carColorStatus":[{"colors":[1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1]}]})",
+         [](const PlayerData& d) { return d.carColorStatus[0].colors == std::vector<int>(12, 1); },
+         "carColorStatus[0].colors had 20 entries; kept the first 12"},
+        {R"({"carColorStatus":[{"colors":[1]},{"colors":[-1,0,-1]}]})",
+         [](const PlayerData& d) { return d.carColorStatus[1].colors == std::vector<int>(12, 0) && d.carColorStatus[0].colors[0] == 1; },
+         "carColorStatus[1] had 2 colour flag(s) below 0; set to 0 (not owned)"},
+        {R"({"yourTime":[1,1,1,1,1,1,1,1,1,1,1,1],"levelStars":[2,2,2,2,2,2,2,2,2,2,2,2],"maxLevel":12})",
+         [](const PlayerData& d) { return d.yourTime.size() == 10u && d.levelStars.size() == 10u && d.maxLevel == 10; },
+         "yourTime had 12 entries; kept the first 10"},
+        {R"({"steeringControll":-1})", [](const PlayerData& d) { return d.steeringControll == 0; },
+         "steeringControll -1 is no control scheme (0 to 3, or 20 and up to steer by tilt); set to 0"},
+        {R"({"steeringControll":4})", [](const PlayerData& d) { return d.steeringControll == 0; },
+         "steeringControll 4 is no control scheme (0 to 3, or 20 and up to steer by tilt); set to 0"},
+        {R"({"steeringControll":19})", [](const PlayerData& d) { return d.steeringControll == 0; },
+         "steeringControll 19 is no control scheme"},
+        {R"({"steeringControll":3})", [](const PlayerData& d) { return d.steeringControll == 3; }, ""},
+        {R"({"steeringControll":20})", [](const PlayerData& d) { return d.steeringControll == 20; }, ""},
+        {R"({"steeringControll":99})", [](const PlayerData& d) { return d.steeringControll == 99; }, ""},
+        {R"({"gold":-5})", [](const PlayerData& d) { return d.gold == 0; }, "gold -5 is below 0; set to 0"},
+        {R"({"adsWatchedToBuyCar":-1})", [](const PlayerData& d) { return d.adsWatchedToBuyCar == 0; },
+         "adsWatchedToBuyCar -1 is below 0; set to 0"},
+        {R"({"sessionCount":-2147483648})", [](const PlayerData& d) { return d.sessionCount == 0; },
+         "sessionCount -2147483648 is below 0; set to 0"},
+        {R"({"starRate":-1,"gold":0})", [](const PlayerData& d) { return d.starRate == -1; }, ""},
+        {full("\"gold\":", "\"2old\":"), [](const PlayerData& d) { return d.gold == 0; },
+         "the record holds '2old', which it does not know, and lacks 'gold' (a damaged field name?)"},
+        {full("\"gold\":0", "\"gold\":0,\"wings\":2"), [](const PlayerData& d) { return d.gold == 0; }, ""},
+        {R"({"gold":5,"level":1})", [](const PlayerData& d) { return d.gold == 5; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 120));
+        std::vector<std::string> problems;
+        auto d = PlayerData::FromJsonText(c.text, &problems);
+        ASSERT_TRUE(d);
+        auto mended = d->RestoreInvariants(levels);
+        problems.insert(problems.end(), mended.begin(), mended.end());
+        EXPECT_TRUE(c.holds(*d)) << d->ToJsonText().substr(0, 300);
+        if (c.note.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        } else {
+            const bool told = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.rfind(c.note, 0) == 0; });
+            EXPECT_TRUE(told) << (problems.empty() ? "no note" : problems.front());
+        }
+    }
+}
+
+TEST_F(DataManagerTest, ARecordWithADamagedFieldNameIsKeptWholeAndToldBeforeItIsUsed) {
+    PlayerData d;
+    d.gold = 48250;
+    std::string text = d.ToJsonText();
+    text.replace(text.find("\"gold\""), 6, "\"2old\"");
+    store->SetString(DataManager::PLAYER_DATA, text);
+    engine::Log::ClearHistory();
+    dm->LoadData();
+    EXPECT_EQ(dm->playerData->gold, 0) << "the game goes on with what it could read";
+    ASSERT_FALSE(dm->keptAs().empty()) << "so the banner tells the player";
+    EXPECT_EQ(store->GetString(dm->keptAs()), text) << "kept whole";
+    int warnings = 0;
+    for (const auto& l : engine::Log::Since(0)) warnings += l.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(engine::Log::Contains("the record holds '2old', which it does not know, and lacks 'gold'"));
+}
+
 TEST_F(DataManagerTest, AnUnusableRecordIsKeptWholeUnderItsOwnKeyEveryTime) {
     struct Case {
         const char* name;
@@ -231,6 +318,69 @@ TEST_F(DataManagerTest, AnUnusableRecordIsKeptWholeUnderItsOwnKeyEveryTime) {
         EXPECT_EQ(store->Get(fresh.keptAs())->textValue, c.stored.textValue) << "saving leaves the copy alone";
     }
     for (const auto& k : keys) EXPECT_EQ(k.rfind(DataManager::PLAYER_DATA_UNREADABLE, 0), 0u) << k;
+}
+
+// Kept copies beyond the newest three, or that would take the store past 1 MiB, go out of the
+// store into files of their own in the data folder, whole, and the log names each file.
+TEST(KeptCopiesTest, OldOrLargeCopiesAreMovedOutOfTheStoreIntoFilesNeverDeleted) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("starlap-kept-" + std::to_string(::getpid()));
+    const std::string base = std::string(DataManager::PLAYER_DATA_UNREADABLE) + ".2026010";
+    struct Copy {
+        std::string key;
+        std::size_t bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;
+        std::set<std::string> stay;
+    };
+    const std::vector<Case> cases = {
+        {"three or fewer, small: all stay", {{base + "1-000001", 100}, {base + "2-000001", 200}}, {base + "1-000001", base + "2-000001"}},
+        {"the oldest beyond three go",
+         {{base + "1-000001", 100}, {base + "2-000001", 100}, {base + "3-000001", 100}, {base + "3-000001.2", 100},
+          {base + "3-000001.10", 100}},
+         {base + "3-000001", base + "3-000001.2", base + "3-000001.10"}},
+        {"a newest copy of 2 MiB goes, the small ones stay",
+         {{base + "1-000001", 100}, {base + "2-000001", 100}, {base + "4-000001", 2u << 20}},
+         {base + "1-000001", base + "2-000001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Runtime rt;
+        auto store = std::make_shared<engine::PrefsStore>((dir / "prefs.db").string());
+        engine::Prefs::Use(store);
+        for (const Copy& copy : c.copies) store->SetString(copy.key, copy.key + std::string(copy.bytes - copy.key.size(), '#'));
+        store->SetString(DataManager::PLAYER_DATA, R"({"gold":5})");
+        engine::Log::ClearHistory();
+        DataManager& dm = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+        dm.LoadData();
+        EXPECT_EQ(dm.playerData->gold, 5);
+        for (const Copy& copy : c.copies) {
+            SCOPED_TRACE(copy.key);
+            const fs::path file = dir / (copy.key + ".txt");
+            if (c.stay.count(copy.key)) {
+                EXPECT_TRUE(store->HasKey(copy.key));
+                EXPECT_FALSE(fs::exists(file));
+                continue;
+            }
+            EXPECT_FALSE(store->HasKey(copy.key)) << "moved out of the store";
+            ASSERT_TRUE(fs::exists(file));
+            std::ifstream in(file, std::ios::binary);
+            const std::string moved((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(moved.size(), copy.bytes);
+            EXPECT_EQ(moved.rfind(copy.key, 0), 0u) << "whole";
+            EXPECT_TRUE(engine::Log::Contains("out of the save file into '" + file.string() + "'"));
+        }
+        ASSERT_TRUE(store->Flush());
+        engine::Prefs::Use(nullptr);
+        store.reset();
+        engine::PrefsStore again((dir / "prefs.db").string());
+        for (const Copy& copy : c.copies) EXPECT_EQ(again.HasKey(copy.key), c.stay.count(copy.key) > 0) << copy.key;
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(DataManagerTest, ASoundRecordKeepsNoCopy) {

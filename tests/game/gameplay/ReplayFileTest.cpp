@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +114,45 @@ TEST(ReplayFile, SaveReplacesWholeAndLoadNamesTheFile) {
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(ReplayFile, SaveWritesOnlyToARegularFileOrANewPathAndReplacesNothingElse) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("starlap-replay-target-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "old.replay") << "an older run";
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(dir / "old.replay", dir / "link");
+    struct Case {
+        const char* what;
+        fs::path target;
+        std::string refused;  // empty: written
+    };
+    const Case cases[] = {
+        {"a new path", dir / "new.replay", ""},
+        {"a new path in a new folder", dir / "runs" / "a.replay", ""},
+        {"a regular file", dir / "old.replay", ""},
+        {"a folder", dir / "folder", "'" + (dir / "folder").string() + "' is a folder: a replay is written only to a regular file or a new path; nothing written"},
+        {"a named pipe", dir / "pipe", "'" + (dir / "pipe").string() + "' is a named pipe (FIFO): a replay is written only to a regular file or a new path; nothing written"},
+        {"a link", dir / "link", "'" + (dir / "link").string() + "' is a symbolic link: a replay is written only to a regular file or a new path; nothing written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto kindBefore = fs::symlink_status(c.target).type();
+        try {
+            Sample().Save(c.target);
+            EXPECT_TRUE(c.refused.empty()) << "written";
+            EXPECT_EQ(Replay::Load(c.target, "1.2.3").end, Sample().end);
+        } catch (const ReplayError& e) {
+            EXPECT_EQ(e.what(), c.refused);
+            EXPECT_EQ(fs::symlink_status(c.target).type(), kindBefore) << "left as it was";
+        }
+    }
+    int leftovers = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) leftovers += e.path().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(leftovers, 0) << "no temporary file is left behind";
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -143,7 +143,10 @@ TEST_F(RemoteConfigTest, AnUnreadableTemplateMakesTheFetchFailWithAClearLogLine)
         {"bad JSON", RemoteTemplateSource::Text("{\"parameters\": {"), "not valid JSON"},
         {"not an object", RemoteTemplateSource::Text("[1, 2]"), "must be a JSON object"},
         {"bad parameters", RemoteTemplateSource::Text(R"({"parameters": 5})"), "\"parameters\" must be an object"},
-        {"missing file", RemoteTemplateSource::File(dir / "none.json"), "cannot be read"},
+        {"nested too deep", RemoteTemplateSource::Text(std::string(200, '[') + std::string(200, ']')),
+         "nested deeper than 128 levels"},
+        {"missing file", RemoteTemplateSource::File(dir / "none.json"), "none.json' does not exist"},
+        {"a folder", RemoteTemplateSource::File(dir.path()), "is a folder, not a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
