@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -64,19 +65,36 @@ void Input::SetAxisSource(std::string_view axis, std::string_view source, float 
 
 void Input::SetAcceleration(const glm::vec3& value) { S().acceleration = value; }
 
+namespace {
+
+// One name per key, in KeyCode order.
+constexpr std::string_view kKeyNames[] = {
+    "Escape", "W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Return", "Tab", "F3", "F11",
+    "B", "C", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "Backspace", "Comma", "Period", "Slash",
+    "F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F12",
+    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLeftShoulder", "PadRightShoulder", "PadLeftTrigger",
+    "PadRightTrigger", "PadUp", "PadDown", "PadLeft", "PadRight", "PadStickUp", "PadStickDown", "PadStickLeft",
+    "PadStickRight",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count), "one name per key");
+
+}  // namespace
+
 bool Input::KeyFromName(std::string_view name, KeyCode& out) {
-    static const std::map<std::string, KeyCode, std::less<>> names = {
-        {"Escape", KeyCode::Escape}, {"W", KeyCode::W},          {"A", KeyCode::A},
-        {"S", KeyCode::S},           {"D", KeyCode::D},          {"Up", KeyCode::UpArrow},
-        {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
-        {"Space", KeyCode::Space},   {"Return", KeyCode::Return}, {"Tab", KeyCode::Tab},
-        {"F3", KeyCode::F3},
-        {"F11", KeyCode::F11},
-    };
-    auto it = names.find(name);
-    if (it == names.end()) return false;
-    out = it->second;
-    return true;
+    for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+        if (kKeyNames[i] == name) {
+            out = static_cast<KeyCode>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view Input::KeyName(KeyCode key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : std::string_view();
 }
 
 bool Input::multiTouchEnabled() { return S().multiTouch; }

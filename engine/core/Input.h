@@ -10,7 +10,19 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return, Tab, F3, F11, Count };
+// Keyboard keys by their place on the keyboard (letters as on a US layout), then the buttons of a
+// game pad (Pad*), which the pad device presses as keys so every action can be bound to either.
+// The pad's stick also presses PadStick* once it leans past half way (menus move on them).
+enum class KeyCode {
+    Escape, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return, Tab, F3, F11,
+    B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, Backspace, Comma, Period, Slash,
+    F1, F2, F4, F5, F6, F7, F8, F9, F10, F12,
+    PadA, PadB, PadX, PadY, PadStart, PadBack, PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger,
+    PadUp, PadDown, PadLeft, PadRight, PadStickUp, PadStickDown, PadStickLeft, PadStickRight,
+    Count
+};
 
 class Input {
 public:
@@ -29,7 +41,11 @@ public:
     static void LetGo(KeyCode key);
     static void SetAxisSource(std::string_view axis, std::string_view source, float value);
     static void SetAcceleration(const glm::vec3& value);
+    // The names the driver, the controls page and the stored bindings use: "W", "Up", "Space",
+    // "PadA", "PadRightTrigger"... KeyName of a key that has none is empty.
     static bool KeyFromName(std::string_view name, KeyCode& out);
+    static std::string_view KeyName(KeyCode key);
+    static bool IsPadKey(KeyCode key) { return key >= KeyCode::PadA && key < KeyCode::Count; }
 
     static bool multiTouchEnabled();
     static void SetMultiTouchEnabled(bool value);

@@ -66,8 +66,13 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
             Pad& p = pads_[e.caxis.which];
             const float v = static_cast<float>(e.caxis.value) / 32767.0f;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p.stick = Shape(e.caxis.value);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) p.rightTrigger = v > kTriggerThreshold;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) p.leftTrigger = v > kTriggerThreshold;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) p.stickY = Shape(e.caxis.value);  // down is positive
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) p.held[KeyCode::PadRightTrigger] = v > kTriggerThreshold;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) p.held[KeyCode::PadLeftTrigger] = v > kTriggerThreshold;
+            p.held[KeyCode::PadStickLeft] = p.stick <= -kStickKeyLean;
+            p.held[KeyCode::PadStickRight] = p.stick >= kStickKeyLean;
+            p.held[KeyCode::PadStickUp] = p.stickY <= -kStickKeyLean;
+            p.held[KeyCode::PadStickDown] = p.stickY >= kStickKeyLean;
             Apply();
             return true;
         }
@@ -75,14 +80,9 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             Pad& p = pads_[e.cbutton.which];
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p.dpadLeft = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p.dpadRight = down; break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: p.back = down; break;
-                case SDL_CONTROLLER_BUTTON_A: p.confirm = down; break;
-                default: return true;
-            }
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) p.dpadLeft = down;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) p.dpadRight = down;
+            if (auto key = ButtonKey(e.cbutton.button)) p.held[*key] = down;
             Apply();
             return true;
         }
@@ -97,23 +97,39 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
     }
 }
 
+std::optional<KeyCode> GamepadDevice::ButtonKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+        default: return std::nullopt;
+    }
+}
+
 // The strongest stick wins; a key is held while any controller holds it.
 void GamepadDevice::Apply() {
     float steer = 0.0f;
-    bool w = false, s = false, back = false, confirm = false;
+    std::map<KeyCode, bool> held;
     for (const auto& [_, p] : pads_) {
         const float pad = p.stick + (p.dpadRight ? 1.0f : 0.0f) - (p.dpadLeft ? 1.0f : 0.0f);
         if (std::abs(pad) > std::abs(steer)) steer = std::clamp(pad, -1.0f, 1.0f);
-        w = w || p.rightTrigger;
-        s = s || p.leftTrigger;
-        back = back || p.back;
-        confirm = confirm || p.confirm;
+        for (const auto& [key, down] : p.held) held[key] = held[key] || down;
     }
     Input::SetAxisSource("Horizontal", "gamepad", steer);
-    keys_.Set(KeyCode::W, KeySources::Gamepad, w);
-    keys_.Set(KeyCode::S, KeySources::Gamepad, s);
-    keys_.Set(KeyCode::Escape, KeySources::Gamepad, back);
-    keys_.Set(KeyCode::Return, KeySources::Gamepad, confirm);
+    for (int k = static_cast<int>(KeyCode::PadA); k < static_cast<int>(KeyCode::Count); ++k) {
+        const auto key = static_cast<KeyCode>(k);
+        auto it = held.find(key);
+        keys_.Set(key, KeySources::Gamepad, it != held.end() && it->second);
+    }
 }
 
 void GamepadDevice::ReleaseAll() {

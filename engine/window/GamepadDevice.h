@@ -1,6 +1,8 @@
 // GamepadDevice: game controllers through SDL_GameController. The left stick (and the d-pad)
-// steer on the axis "Horizontal" (source "gamepad"), the right trigger holds W and the left
-// trigger S once pulled past a threshold, B or Back is the back key, A is Return. A controller
+// steer on the axis "Horizontal" (source "gamepad"); every button is a key of its own (PadA,
+// PadB, PadStart, PadBack, the shoulders, the d-pad), the triggers hold PadLeftTrigger and
+// PadRightTrigger once pulled past a threshold, and the stick leaning past half way holds
+// PadStick* (for moving through menus); what they do is the game's bindings. A controller
 // with a motion sensor reports the direction of gravity in its frame as engine::Input's
 // acceleration, in g, like a phone: held upright it reads (0, -1, 0), rolling it to the right
 // makes x positive.
@@ -15,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -38,13 +41,15 @@ public:
     static float Shape(Sint16 raw);
 
 private:
+    static constexpr float kStickKeyLean = 0.5f;  // stick past this holds a PadStick* key
+
     struct Pad {
         SDL_GameController* controller = nullptr;  // null for pads known only from their events
-        float stick = 0.0f;
+        float stick = 0.0f, stickY = 0.0f;
         bool dpadLeft = false, dpadRight = false;
-        bool rightTrigger = false, leftTrigger = false;
-        bool back = false, confirm = false;
+        std::map<KeyCode, bool> held;  // the pad's buttons and triggers as keys
     };
+    static std::optional<KeyCode> ButtonKey(Uint8 button);
     void Added(int deviceIndex);
     void Removed(SDL_JoystickID id);
     void Apply();

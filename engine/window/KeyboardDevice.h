@@ -1,7 +1,8 @@
 // KeyboardDevice: the keyboard as the game reads it. Physical key positions (scancodes), so
-// AZERTY and Dvorak players find the same keys: arrows or A / D steer on the axis "Horizontal"
-// (source "keyboard"), and W, S, the arrows, Escape (the back key), F3, F11, Space and Return are
-// logical keys.
+// AZERTY and Dvorak players find the same keys: letters, digits, arrows, Escape (the back key,
+// also the Android back), Space, Return, Tab, the modifiers and the function keys are logical
+// keys (engine::KeyCode). What a key does is the game's (its bindings): the device only says
+// which keys are held.
 #pragma once
 
 #include "engine/window/KeySources.h"
@@ -23,10 +24,7 @@ public:
     static std::optional<KeyCode> Map(SDL_Scancode sc);
 
 private:
-    void UpdateSteering();
     KeySources& keys_;
-    unsigned left_ = 0;  // one bit per key held: letter and arrow
-    unsigned right_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "game/ads/AdsSDK.h"
 #include "game/audio/SoundManager.h"
 #include "game/boot/LoadingScreen.h"
+#include "game/core/Bindings.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -23,6 +24,7 @@ engine::Routine GameBoot::Boot() {
     co_await engine::WaitUntil{managersReady};
     engine::Log::Info("boot: loading screen and sound manager ready; loading the player record");
     DataManager::ins->LoadData();
+    Bindings::Reload();
     // Started for one level (--level): no launch ad, and the level instead of "Home".
     const bool direct = GameplayLaunch::level.has_value();
     if (direct) {

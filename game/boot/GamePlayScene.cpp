@@ -30,6 +30,7 @@ struct CameraSetup {
     glm::vec3 followOffset{0.0f, 2.6f, -6.5f};
     float fieldOfView = 68.0f;
     glm::vec3 virtualOffset{0.0f, 2.8f, 7.0f}, virtualLookAt{0.0f, 1.0f, -2.0f};
+    KeySteerTuning keySteering;
 };
 
 // A broken file keeps the defaults above for what it got wrong, and says what.
@@ -48,6 +49,11 @@ CameraSetup ReadCameraSetup() {
     DataReader v = r.Child("virtual");
     v.Optional("offset", c.virtualOffset, "[x, y, z] behind the car");
     v.Optional("lookAtOffset", c.virtualLookAt, "[x, y, z]");
+    DataReader k = r.Child("keySteering");
+    k.Optional("secondsToFullLock", c.keySteering.secondsToFullLock, "seconds above 0");
+    k.Optional("secondsToCentre", c.keySteering.secondsToCentre, "seconds above 0");
+    k.Optional("snapOnReverse", c.keySteering.snapOnReverse, "true or false");
+    c.keySteering.fullLock = 1.0f / CarEndTuning::kSteerInputGain;
     for (const auto& p : r.problems()) engine::Log::Warning("gameplay: {}", p);
     return c;
 }
@@ -96,7 +102,7 @@ void BuildGamePlayScene() {
     BuildPoolController();
     gm.obj_explosion = engine::GameObject::Create("obj_explosion");
 
-    BuildControlLayouts(gm, nullptr);
+    if (auto* input = BuildControlLayouts(gm, nullptr).GetComponent<ControlInput>()) input->keySteering = setup.keySteering;
     BuildNoInternetGate();
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();

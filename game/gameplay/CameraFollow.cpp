@@ -1,5 +1,7 @@
 #include "game/gameplay/CameraFollow.h"
 
+#include "game/core/Bindings.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
@@ -125,7 +127,7 @@ void cameraController::FindTarget() {
 }
 
 void cameraController::Step() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Tab)) {
+    if (Bindings::Current().Down(Action::Camera)) {
         locationIndicator_ = (locationIndicator_ >= 2 || locationIndicator_ < 0) ? 0 : locationIndicator_ + 1;
     }
     // The car may be switched on after this camera started (same first frame).

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/core/Bindings.h"
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
@@ -66,10 +67,10 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
                         col::kWhite),
           &ui::MakeText("Line2", tt, ui::Band({0.03f, 0.33f}, {0.97f, 0.64f}), "Steer to the finish and beat the ★★★ time!", 46,
                         col::kAccent),
-          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Esc pause", 34,
-                        col::kSoft)}) {
+          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "", 34, col::kSoft)}) {
         line->wrap = true;
     }
+    hud.txt_keys = tt.Find("Line3")->gameObject().GetComponent<engine::Text>();
     tut.gameObject().SetActive(false);
     hud.objTut = &tut.gameObject();
 }
@@ -126,6 +127,7 @@ void CanvasGameplay::Open() {
     obj_UIgame->SetActive(true);
     obj_GameMenu->SetActive(false);
     coinsShown_ = coinsTotalShown_ = -1;
+    txt_keys->SetText(KeysHint(Bindings::Current()));
     stepsShown_ = 0;
     if (engine::Prefs::GetInt(kLastLose, 1) == 1) {
         ShowHint();
@@ -140,6 +142,9 @@ void CanvasGameplay::Open() {
 void CanvasGameplay::Update() {
     const IngameManager* m = IngameManager::ins.Get();
     if (!m) return;
+    if (Bindings::Current().Down(Action::Pause) && UIManager::ins->BackTopUI() == this && UIManager::ins->KeysReachScreens()) {
+        TogglePause();
+    }
     // The last reading is the step the run ended on, the same time the result shows.
     if (m->clock().steps != stepsShown_) {
         stepsShown_ = m->clock().steps;
@@ -171,16 +176,31 @@ void CanvasGameplay::EndHint(int shownAt) {
     });
 }
 
+std::string CanvasGameplay::KeysHint(const Bindings& b) {
+    return "Keys: " + b.KeysText(Action::Accelerate) + " gas · " + b.KeysText(Action::Reverse) + " reverse · " +
+           b.KeysText(Action::SteerLeft) + " | " + b.KeysText(Action::SteerRight) + " steer · " + b.KeysText(Action::Camera) +
+           " camera · " + b.KeysText(Action::Pause) + " pause";
+}
+
 bool CanvasGameplay::IsPlaying() const {
     const IngameManager* m = IngameManager::ins.Get();
     return m && !m->finish && gameObject().activeInHierarchy() && !IsPaused();
 }
 
-// The back key is held, not pressed: this runs every frame while Escape is down, and opening
-// the menu once is all it does.
-void CanvasGameplay::BackKey() {
-    if (IsPlaying()) Btn_openGameMenu();
+// The pause key (Escape or pad Start unless rebound) and the back key both toggle the menu;
+// when one key is both, the second asking in the same frame is the same press.
+void CanvasGameplay::TogglePause() {
+    const int frame = engine::Time::frameCount();
+    if (frame == toggledAt_) return;
+    toggledAt_ = frame;
+    if (IsPlaying()) {
+        Btn_openGameMenu();
+    } else if (IsPaused() && gameObject().activeInHierarchy()) {
+        Btn_continue();
+    }
 }
+
+void CanvasGameplay::BackKey() { TogglePause(); }
 
 void CanvasGameplay::OnApplicationPause(bool paused) {
     if (paused && IsPlaying()) Btn_openGameMenu();

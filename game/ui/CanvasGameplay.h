@@ -15,6 +15,8 @@
 
 namespace starlap {
 
+class Bindings;
+
 class CanvasGameplay : public UICanvas {
 public:
     // Prefs key: 1 (or absent) shows the hint at the next level start; the hint's end writes 0.
@@ -30,12 +32,18 @@ public:
     engine::Ref<engine::GameObject> obj_UIgame;
     engine::Ref<engine::Transform> transCoinIcon;  // where picked coins fly to
     engine::Ref<engine::GameObject> objTut;
+    engine::Ref<engine::Text> txt_keys;  // the hint's line naming the keys, as they are bound
 
     void Open() override;
     void Update() override;
     void BackKey() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool hasFocus) override;
+
+    // Opens the pause menu while driving, or continues from it.
+    void TogglePause();
+    // "Keys: W / Up gas · S / Down reverse · A / Left | D / Right steer · Tab / C camera · Escape / P pause"
+    static std::string KeysHint(const Bindings& b);
 
     void Btn_openGameMenu();
     void Btn_continue();
@@ -55,6 +63,7 @@ private:
     int coinsShown_ = -1;  // the coin counter as drawn (arrived, in level); -1: not yet
     int coinsTotalShown_ = -1;
     int stepsShown_ = 0;  // the run clock as drawn
+    int toggledAt_ = -1;  // frame of the last toggle of the pause menu
     engine::Tween hintShrink_;
 };
 

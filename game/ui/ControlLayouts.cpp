@@ -1,7 +1,9 @@
 #include "game/ui/ControlLayouts.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/Bindings.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -19,6 +21,16 @@ void ControlInput::Update() {
     FeedSteerButtons();
     FollowStick();
     FollowKeys();
+    RampSteerKeys();
+}
+
+void ControlInput::RampSteerKeys() {
+    const Bindings& b = Bindings::Current();
+    const int held = (b.Held(Action::SteerRight) ? 1 : 0) - (b.Held(Action::SteerLeft) ? 1 : 0);
+    const float next = StepKeySteer(keySteering, keyAxis_, held, engine::Time::deltaTime());
+    if (next == keyAxis_) return;
+    keyAxis_ = next;
+    engine::Input::SetAxisSource("Horizontal", kKeySource, keyAxis_);
 }
 
 // Read from the buttons' held state each frame rather than from press and release events, so
@@ -50,8 +62,9 @@ void ControlInput::FollowStick() {
 void ControlInput::FollowKeys() {
     IngameManager* m = manager.Get();
     if (!m) return;
-    const bool up = engine::Input::GetKey(KeyCode::W) || engine::Input::GetKey(KeyCode::UpArrow);
-    const bool down = engine::Input::GetKey(KeyCode::S) || engine::Input::GetKey(KeyCode::DownArrow);
+    const Bindings& b = Bindings::Current();
+    const bool up = b.Held(Action::Accelerate);
+    const bool down = b.Held(Action::Reverse) || b.Held(Action::Brake);  // the brake holds back as reverse does
     if (up != upKey_) up ? m->StartDragCarAccelerator_up() : m->EndDragCarAccelerator_up();
     if (down != downKey_) down ? m->StartDragCarAccelerator_down() : m->EndDragCarAccelerator_down();
     upKey_ = up;
@@ -62,7 +75,9 @@ void ControlInput::FollowKeys() {
 // end) hid them is let go, and has to press again after Continue.
 void ControlInput::OnDisable() {
     engine::Input::SetAxisSource("Horizontal", kSteerSource, 0.0f);
+    engine::Input::SetAxisSource("Horizontal", kKeySource, 0.0f);
     fedSteer_ = 0.0f;
+    keyAxis_ = 0.0f;
     stickSide_ = 0;
     upKey_ = downKey_ = false;
     if (IngameManager* m = manager.Get()) {

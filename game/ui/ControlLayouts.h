@@ -6,16 +6,17 @@
 //   1  a joystick bottom-left, pedals bottom-right
 //   2  steering split to the two bottom corners, pedals between them
 //   3  pedals bottom-left, steer buttons bottom-right
-// The pedals call the level manager's press and release handlers. The keyboard reaches the same
-// handlers: W / Up hold the accelerator, S / Down the reverse pedal (A / D and the arrows already
-// feed "Horizontal" from the keyboard device). While the controls are hidden (pause, the level's
-// end) nothing is held: hiding them lets go of every pedal and of the steering.
+// The pedals call the level manager's press and release handlers. Keys and pad buttons reach the
+// same handlers through their bindings (game/core/Bindings: accelerate, reverse, brake), and the
+// steer keys feed "Horizontal" ramped (KeySteering). While the controls are hidden (pause, the
+// level's end) nothing is held: hiding them lets go of every pedal and of the steering.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerHandler.h"
+#include "game/ui/KeySteering.h"
 
 #include <vector>
 
@@ -34,6 +35,7 @@ inline constexpr int kControlLayoutCount = 4;
 class ControlInput : public engine::Component {
 public:
     static constexpr const char* kSteerSource = "steer_buttons";  // source name on "Horizontal"
+    static constexpr const char* kKeySource = "keys";             // the steer keys' source
     static constexpr float kStickArrowLean = 0.3f;                // joystick lean that lights an arrow
 
     engine::Ref<IngameManager> manager;
@@ -42,6 +44,7 @@ public:
     };
     std::vector<SteerPair> steerButtons;  // one pair per layout that has buttons
     engine::Ref<engine::Joystick> joystick;
+    KeySteerTuning keySteering;
 
     void Update() override;
     void OnDisable() override;
@@ -50,8 +53,10 @@ private:
     void FeedSteerButtons();
     void FollowStick();
     void FollowKeys();
+    void RampSteerKeys();
 
     float fedSteer_ = 0.0f;  // what this component last gave the axis
+    float keyAxis_ = 0.0f;   // the steer keys' ramped share of the axis
     int stickSide_ = 0;  // -1 leaning left, 1 right, 0 neither
     bool upKey_ = false;
     bool downKey_ = false;

@@ -35,9 +35,12 @@ bool UIManager::KeysReachScreens() const {
     return !(obj_loading2 && obj_loading2->activeSelf());
 }
 
-// The back key is "held down", not "went down": while held it acts on every frame.
+// The back key (Escape, pad B) acts once per press: a held key does not act again, so Escape can
+// open the pause menu and, pressed again, close it.
 void UIManager::LateUpdate() {
-    if (!engine::Input::GetKey(engine::KeyCode::Escape) || !KeysReachScreens()) return;
+    using engine::Input;
+    using engine::KeyCode;
+    if (!(Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::PadB)) || !KeysReachScreens()) return;
     starlap::UICanvas* top = BackTopUI();
     if (!top) return;
     if (const auto* action = FindBackAction(top)) (*action)();

@@ -198,26 +198,25 @@ TEST_F(DevicesTest, LosingFocusLetsGoOfHeldPedals) {
     EXPECT_EQ(pump.pointer().fingersDown(), 0);
 }
 
-struct SteerCase {
-    const char* name;
-    std::vector<std::pair<SDL_Scancode, bool>> keys;
-    float axis;
-};
-
-class KeyboardSteering : public DevicesTest, public ::testing::WithParamInterface<SteerCase> {};
-
-TEST_P(KeyboardSteering, ArrowsAndLettersSteerOnTheHorizontalAxis) {
-    for (auto [sc, down] : GetParam().keys) pump.Handle(Key(sc, down));
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), GetParam().axis);
+// Keys are places on the keyboard; what they do (steering among it) is the game's bindings, so
+// the device itself steers nothing.
+TEST_F(DevicesTest, KeysAreTheirPlacesOnTheKeyboardAndSteerNothingByThemselves) {
+    struct Row {
+        SDL_Scancode sc;
+        KeyCode key;
+    };
+    for (Row r : {Row{SDL_SCANCODE_LEFT, KeyCode::LeftArrow}, Row{SDL_SCANCODE_D, KeyCode::D}, Row{SDL_SCANCODE_R, KeyCode::R},
+                  Row{SDL_SCANCODE_Z, KeyCode::Z}, Row{SDL_SCANCODE_0, KeyCode::Alpha0}, Row{SDL_SCANCODE_9, KeyCode::Alpha9},
+                  Row{SDL_SCANCODE_KP_ENTER, KeyCode::Return}, Row{SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}}) {
+        SCOPED_TRACE(Input::KeyName(r.key));
+        Feed({Key(r.sc, true)});
+        EXPECT_TRUE(Input::GetKey(r.key));
+        EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+        rt.Frame(0.016f);
+        Feed({Key(r.sc, false)});
+        EXPECT_FALSE(Input::GetKey(r.key));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyboardSteering,
-    ::testing::Values(SteerCase{"Left", {{SDL_SCANCODE_LEFT, true}}, -1.0f}, SteerCase{"D", {{SDL_SCANCODE_D, true}}, 1.0f},
-                      SteerCase{"BothWays", {{SDL_SCANCODE_A, true}, {SDL_SCANCODE_RIGHT, true}}, 0.0f},
-                      SteerCase{"OneOfTwoLeftKeysReleased", {{SDL_SCANCODE_A, true}, {SDL_SCANCODE_LEFT, true}, {SDL_SCANCODE_LEFT, false}}, -1.0f},
-                      SteerCase{"Released", {{SDL_SCANCODE_D, true}, {SDL_SCANCODE_D, false}}, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DevicesTest, KeysGoDownOnceAndEscapeIsTheBackKey) {
     Feed({Key(SDL_SCANCODE_ESCAPE, true)});
@@ -230,19 +229,20 @@ TEST_F(DevicesTest, KeysGoDownOnceAndEscapeIsTheBackKey) {
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }
 
-TEST_F(DevicesTest, TriggersPressTheSameKeysAsTheKeyboardWithoutStealingThem) {
+TEST_F(DevicesTest, TriggersAndTheStickPressPadKeysPastTheirThresholds) {
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000)});
-    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "below the threshold";
+    EXPECT_FALSE(Input::GetKey(KeyCode::PadRightTrigger)) << "below the threshold";
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000)});
-    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetKey(KeyCode::PadRightTrigger));
+    EXPECT_FALSE(Input::GetKey(KeyCode::W)) << "a pad button is no keyboard key";
     rt.Frame(0.016f);  // each step its own frame: a press and release inside one frame is a tap
-    Feed({Key(SDL_SCANCODE_W, true), Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)});
-    EXPECT_TRUE(Input::GetKey(KeyCode::W)) << "the keyboard still holds W";
-    rt.Frame(0.016f);
-    Feed({Key(SDL_SCANCODE_W, false)});
-    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)});
+    EXPECT_FALSE(Input::GetKey(KeyCode::PadRightTrigger));
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)});
-    EXPECT_TRUE(Input::GetKey(KeyCode::S));
+    EXPECT_TRUE(Input::GetKey(KeyCode::PadLeftTrigger));
+    Feed({Axis(3, SDL_CONTROLLER_AXIS_LEFTY, -30000)});
+    EXPECT_TRUE(Input::GetKey(KeyCode::PadStickUp)) << "leaning up past half way";
+    EXPECT_FALSE(Input::GetKey(KeyCode::PadStickDown));
 }
 
 TEST_F(DevicesTest, TheStickSteersPastItsDeadZoneAndTheStrongestPadWins) {

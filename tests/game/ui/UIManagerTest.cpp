@@ -113,14 +113,16 @@ TEST_F(UIManagerTest, AMissingTemplateFailsClearlyAndStoresNothing) {
     EXPECT_TRUE(um->backCanvas.empty());
 }
 
-TEST_F(UIManagerTest, TheBackKeyActsOnTheTopScreenEveryFrameItIsHeld) {
+TEST_F(UIManagerTest, TheBackKeyActsOnTheTopScreenOncePerPress) {
     um->OpenUI(UIID::UICVictory);
     um->OpenUI(UIID::UICSetting);
-    engine::Input::SetKey(engine::KeyCode::Escape, true);
-    rt.RunFrames(3, 0.016f);
-    engine::Input::SetKey(engine::KeyCode::Escape, false);
-    rt.RunFrames(2, 0.016f);
-    EXPECT_EQ(counts[UIID::UICSetting].backs, 3) << "held down, not went down";
+    for (engine::KeyCode back : {engine::KeyCode::Escape, engine::KeyCode::PadB}) {
+        engine::Input::SetKey(back, true);
+        rt.RunFrames(3, 0.016f);
+        engine::Input::SetKey(back, false);
+        rt.RunFrames(2, 0.016f);
+    }
+    EXPECT_EQ(counts[UIID::UICSetting].backs, 2) << "one per press, held or not";
     EXPECT_EQ(counts[UIID::UICVictory].backs, 0);
 }
 
