@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/AdsManager.h"
@@ -10,8 +11,7 @@
 #include "game/core/Timer.h"
 #include "sdk/ads/MediationNetwork.h"
 
-#include <algorithm>
-#include <cmath>
+#include <fmt/format.h>
 
 namespace starlap {
 
@@ -22,10 +22,9 @@ bool InEditor() { return engine::Platform::isEditor(); }
 bool HasNetwork() {
     return engine::Platform::internetReachability() != engine::NetworkReachability::NotReachable;
 }
+double Now() { return engine::Time::unscaledTimeAsDouble(); }
+const std::string kNoAnswer = fmt::format("no answer within {} s", LoadRetry::kLoadTimeout);
 }  // namespace
-
-float MaxManager::InterstitialRetryDelay(int n) { return std::pow(2.0f, static_cast<float>(std::min(3, n))); }
-float MaxManager::RewardedRetryDelay(int n) { return std::pow(2.0f, static_cast<float>(std::min(8, n))); }
 
 void MaxManager::Awake() {
     if (!RegisterSingleton()) return;
@@ -40,8 +39,21 @@ void MaxManager::Awake() {
     RewardedAdUnitId_IOS = config_.unitsIos.rewarded;
     BannerAdUnitId_IOS = config_.unitsIos.banner;
     MrecAdUnitId_IOS = config_.unitsIos.mrec;
-    RegisterInvokable("LoadInterstitial", [this] { LoadInterstitial(); });
-    RegisterInvokable("LoadRewardedAd", [this] { LoadRewardedAd(); });
+}
+
+void MaxManager::Update() {
+    if (ins.Get() != this) return;
+    const double now = Now();
+    if (interstitialLoad_.TimedOut(now)) InterstitialLoadFailed(kNoAnswer);
+    if (rewardedLoad_.TimedOut(now)) RewardedLoadFailed(kNoAnswer);
+    if (auto* net = sdk::MediationNetwork::Find()) {
+        if (bannerLoad_.TimedOut(now)) AdViewLoadFailed(net->Banner(), BannerId(), bannerLoad_, "Banner", kNoAnswer);
+        if (mrecLoad_.TimedOut(now)) AdViewLoadFailed(net->Mrec(), MrecId(), mrecLoad_, "MREC", kNoAnswer);
+    }
+    if (interstitialLoad_.RetryDue(now)) LoadInterstitial();
+    if (rewardedLoad_.RetryDue(now)) LoadRewardedAd();
+    if (bannerLoad_.RetryDue(now)) LoadBanner();
+    if (mrecLoad_.RetryDue(now)) LoadMrec();
 }
 
 const std::string& MaxManager::InterstitialId() const {
@@ -77,6 +89,7 @@ void MaxManager::Setup() {
 
 void MaxManager::OnSdkInitialized() {
     Log::Info("MAX SDK initialized");
+    sdkInitialized_ = true;
     InitializeInterstitialAds();
     InitializeRewardedAds();
     InitializeBannerAds();
@@ -88,14 +101,12 @@ void MaxManager::InitializeInterstitialAds() {
     sdk::FullScreenNotices n;
     n.loaded = [self](const std::string&, const sdk::AdInfo&) {
         if (!self) return;
+        self->interstitialLoad_.Succeeded();
         self->interstitialRetryAttempt = 0;
         Log::Info("Interstitial loaded");
     };
     n.loadFailed = [self](const std::string&, const sdk::MediationError& error) {
-        if (!self) return;
-        self->interstitialRetryAttempt += 1;
-        self->Invoke("LoadInterstitial", InterstitialRetryDelay(self->interstitialRetryAttempt));
-        Log::Info("Interstitial failed to load with error code: {}", error.ToString());
+        if (self) self->InterstitialLoadFailed(error.ToString());
     };
     n.displayFailed = [self](const std::string&, const sdk::MediationError& error, const sdk::AdInfo&) {
         if (!self) return;
@@ -114,7 +125,9 @@ void MaxManager::InitializeInterstitialAds() {
         Log::Info("Interstitial dismissed");
     };
     n.clicked = [self](const std::string&, const sdk::AdInfo&) {
-        if (self) self->interstitialRetryAttempt = 0;
+        if (!self) return;
+        self->interstitialLoad_.ForgetFailures();
+        self->interstitialRetryAttempt = 0;
     };
     n.revenuePaid = [self](const std::string&, const sdk::AdInfo& info) {
         if (!self) return;
@@ -123,6 +136,7 @@ void MaxManager::InitializeInterstitialAds() {
     };
     n.displayed = [self](const std::string&, const sdk::AdInfo&) {
         if (!self) return;
+        self->interstitialLoad_.ForgetFailures();
         self->interstitialRetryAttempt = 0;
         Log::Info("Interstitial Displayed");
         AdsManager::ins->UnlockControl();
@@ -138,14 +152,11 @@ void MaxManager::InitializeRewardedAds() {
     n.loaded = [self](const std::string&, const sdk::AdInfo&) {
         if (!self) return;
         Log::Info("Rewarded ad loaded");
+        self->rewardedLoad_.Succeeded();
         self->rewardedRetryAttempt = 0;
     };
     n.loadFailed = [self](const std::string&, const sdk::MediationError& error) {
-        if (!self) return;
-        self->rewardedRetryAttempt += 1;
-        self->Invoke("LoadRewardedAd", RewardedRetryDelay(self->rewardedRetryAttempt));
-        Log::Info("Rewarded ad failed to load with error code: {}", error.ToString());
-        FirebaseManager::ads_reward_fail(self->_rewardPlacement.value_or(""), "Load Fail: " + error.ToString());
+        if (self) self->RewardedLoadFailed(error.ToString());
     };
     n.displayFailed = [self](const std::string&, const sdk::MediationError& error, const sdk::AdInfo&) {
         if (!self) return;
@@ -197,7 +208,21 @@ void MaxManager::InitializeBannerAds() {
     net->Banner().Create(BannerId(), sdk::AdPosition::TopCenter);
     net->Banner().SetExtraParameter(BannerId(), "adaptive_banner", "false");
     net->Banner().SetWidth(BannerId(), tablet ? 728.0f : 320.0f);
-    net->Banner().Load(BannerId());
+    // Only the answers to loads are heard, so a failed load (or refresh) can be retried on the
+    // back-off instead of waiting for the view's next refresh, which may never come.
+    engine::Ref<MaxManager> self = this;
+    sdk::AdViewNotices n;
+    n.loaded = [self](const std::string&, const sdk::AdInfo&) {
+        if (auto* net = sdk::MediationNetwork::Find(); self && net)
+            self->AdViewLoaded(net->Banner(), self->BannerId(), self->bannerLoad_);
+    };
+    n.loadFailed = [self](const std::string&, const sdk::MediationError& error) {
+        if (auto* net = sdk::MediationNetwork::Find(); self && net)
+            self->AdViewLoadFailed(net->Banner(), self->BannerId(), self->bannerLoad_, "Banner", error.ToString());
+    };
+    net->Banner().SetNotices(std::move(n));
+    bannerLoad_.Reset();
+    LoadBanner();
 }
 
 void MaxManager::InitializeMRecAds() {
@@ -205,8 +230,14 @@ void MaxManager::InitializeMRecAds() {
     net->Mrec().Create(MrecId(), sdk::AdPosition::CenterLeft);
     engine::Ref<MaxManager> self = this;
     sdk::AdViewNotices n;
-    n.loaded = [](const std::string&, const sdk::AdInfo&) {};
-    n.loadFailed = [](const std::string&, const sdk::MediationError&) {};
+    n.loaded = [self](const std::string&, const sdk::AdInfo&) {
+        if (auto* net = sdk::MediationNetwork::Find(); self && net)
+            self->AdViewLoaded(net->Mrec(), self->MrecId(), self->mrecLoad_);
+    };
+    n.loadFailed = [self](const std::string&, const sdk::MediationError& error) {
+        if (auto* net = sdk::MediationNetwork::Find(); self && net)
+            self->AdViewLoadFailed(net->Mrec(), self->MrecId(), self->mrecLoad_, "MREC", error.ToString());
+    };
     n.clicked = [](const std::string&, const sdk::AdInfo&) {};
     n.revenuePaid = [self](const std::string&, const sdk::AdInfo& info) {
         if (self) self->SendRevenue(info, "mrec");
@@ -214,7 +245,8 @@ void MaxManager::InitializeMRecAds() {
     n.expanded = [](const std::string&, const sdk::AdInfo&) {};
     n.collapsed = [](const std::string&, const sdk::AdInfo&) {};
     net->Mrec().SetNotices(std::move(n));
-    net->Mrec().Load(MrecId());
+    mrecLoad_.Reset();
+    LoadMrec();
 }
 
 void MaxManager::SendRevenue(const sdk::AdInfo& info, const char* format) {
@@ -231,9 +263,24 @@ void MaxManager::SendRevenue(const sdk::AdInfo& info, const char* format) {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] interstitial and rewarded requests
 
+// Every caller that finds no interstitial asks for one (the facade every 4 s, each request, each
+// close), so the asking is cheap and safe: nothing goes out while a load is in flight, an ad is
+// ready, or a failure's back-off runs; the retry comes when the back-off ends (Update).
 void MaxManager::LoadInterstitial() {
-    if (AdsSDK::ins->isNoAds || !HasNetwork()) return;
-    if (auto* net = sdk::MediationNetwork::Find()) net->Interstitial().Load(InterstitialId());
+    if (AdsSDK::ins->isNoAds || !HasNetwork() || !sdkInitialized_) return;
+    auto* net = sdk::MediationNetwork::Find();
+    const double now = Now();
+    if (!net || !interstitialLoad_.MayStart(now) || net->Interstitial().IsReady(InterstitialId())) return;
+    interstitialLoad_.Started(now);
+    net->Interstitial().Load(InterstitialId());
+}
+
+// One line and one count per failed load; a repeat of a failure already counted is dropped.
+void MaxManager::InterstitialLoadFailed(const std::string& error) {
+    if (!interstitialLoad_.CountsAsFailure(Now())) return;
+    interstitialLoad_.Failed(Now());
+    interstitialRetryAttempt = interstitialLoad_.failures();
+    Log::Info("Interstitial failed to load with error code: {}", error);
 }
 
 bool MaxManager::IsLoadInterstitial() {
@@ -275,8 +322,20 @@ void MaxManager::ShowInterstitial(const std::string& /*placement*/, Callback OnF
 }
 
 void MaxManager::LoadRewardedAd() {
-    if (!HasNetwork()) return;
-    if (auto* net = sdk::MediationNetwork::Find()) net->Rewarded().Load(RewardedId());
+    if (!HasNetwork() || !sdkInitialized_) return;
+    auto* net = sdk::MediationNetwork::Find();
+    const double now = Now();
+    if (!net || !rewardedLoad_.MayStart(now) || net->Rewarded().IsReady(RewardedId())) return;
+    rewardedLoad_.Started(now);
+    net->Rewarded().Load(RewardedId());
+}
+
+void MaxManager::RewardedLoadFailed(const std::string& error) {
+    if (!rewardedLoad_.CountsAsFailure(Now())) return;
+    rewardedLoad_.Failed(Now());
+    rewardedRetryAttempt = rewardedLoad_.failures();
+    Log::Info("Rewarded ad failed to load with error code: {}", error);
+    FirebaseManager::ads_reward_fail(_rewardPlacement.value_or(""), "Load Fail: " + error);
 }
 
 bool MaxManager::ShowRewardedAd(const std::string& placement, Callback OnFinish, Callback OnFail) {
@@ -312,6 +371,36 @@ bool MaxManager::ShowRewardedAd(const std::string& placement, Callback OnFinish,
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] banner and MREC
+
+void MaxManager::LoadBanner() {
+    if (auto* net = sdk::MediationNetwork::Find()) LoadAdView(net->Banner(), BannerId(), bannerLoad_);
+}
+
+void MaxManager::LoadMrec() {
+    if (auto* net = sdk::MediationNetwork::Find()) LoadAdView(net->Mrec(), MrecId(), mrecLoad_);
+}
+
+void MaxManager::LoadAdView(sdk::MediationAdView& view, const std::string& unit, LoadRetry& load) {
+    const double now = Now();
+    if (!HasNetwork() || !sdkInitialized_ || !load.MayStart(now)) return;
+    load.Started(now);
+    view.Load(unit);
+}
+
+void MaxManager::AdViewLoaded(sdk::MediationAdView& view, const std::string& unit, LoadRetry& load) {
+    load.Succeeded();
+    view.StartAutoRefresh(unit);
+}
+
+// The view's own refresh is stopped while the back-off runs, so the retry is the one load in
+// flight; it starts again with the next creative.
+void MaxManager::AdViewLoadFailed(sdk::MediationAdView& view, const std::string& unit, LoadRetry& load,
+                                  const char* name, const std::string& error) {
+    if (!load.CountsAsFailure(Now())) return;
+    view.StopAutoRefresh(unit);
+    load.Failed(Now());
+    Log::Info("{} failed to load with error code: {}", name, error);
+}
 
 void MaxManager::ShowBanner() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;

@@ -62,6 +62,10 @@ void btn_getDaily::Btn_getReward() {
 void CanvasDailyLogin::Open() {
     AdsManager::ins->ShowBannerInBottom();
     UICanvas::Open();
+    // The calendar that opens by itself at the start of a new day comes before the main menu:
+    // it moves on here too, so it offers the day it shows. It moves at most once per claim, so
+    // the menu's own step after this one changes nothing.
+    DailyCalendar::Step(Player(), RewardClock::Now());
     const PlayerData& p = Player();
     const int d = p.dayEarnDailyReward;
     for (auto& ref : btn_GetDailies) {
@@ -89,7 +93,7 @@ void CanvasDailyLogin::Open() {
         if (remaining > 0) {
             countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
         } else if (txt_countDailyTime) {
-            txt_countDailyTime->SetText(FormatCountdown(0));  // due, until the menu moves the calendar on
+            txt_countDailyTime->SetText(FormatCountdown(0));  // due this very second
         }
         if (txt_countDailyTime) txt_countDailyTime->gameObject().SetActive(true);
     } else if (txt_countDailyTime) {

@@ -1,6 +1,7 @@
 // The daily-reward calendar: five day buttons, of which the current day can be claimed once a
-// day for its gold, optionally tripled first by a rewarded ad. The main menu moves the calendar
-// on when it opens; this screen only shows and claims. Template: CanvasDailyLoginLayout.cpp.
+// day for its gold, optionally tripled first by a rewarded ad. The calendar moves on when this
+// screen or the main menu opens; this screen then shows and claims. Template:
+// CanvasDailyLoginLayout.cpp.
 #pragma once
 
 #include "engine/core/GameObject.h"

@@ -9,6 +9,7 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Yielders.h"
 #include "game/gameplay/CarCatalog.h"
 #include "game/garage/DailyCalendar.h"
 #include "game/garage/GarageWidgets.h"
@@ -33,6 +34,19 @@ void Say(const engine::Ref<engine::Text>& label, const std::string& text) {
 }
 
 void Click() { SoundManager::PlayEfxSound(SoundManager::ins->UIClick); }
+
+void ShowPayable(const engine::Ref<engine::CanvasGroup>& group, bool payable) {
+    if (group) group->SetAlpha(payable ? 1.0f : CanvasMainMenu::kUnaffordableAlpha);
+}
+
+void ColorPrice(const engine::Ref<engine::Text>& label, bool payable) {
+    if (label) label->color = payable ? ui::color::kWhite : ui::color::kStop;
+}
+
+engine::Routine HideAfter(engine::Ref<engine::GameObject> obj, float seconds) {
+    co_await Cache::GetWFS(seconds);
+    if (obj) obj->SetActive(false);
+}
 
 // Opens another screen through the manager; one that is not there yet is logged and changes nothing.
 bool OpenScreen(UIID id) {
@@ -64,6 +78,7 @@ void CanvasMainMenu::Open() {
     Show(obj_homePanel, true);
     Show(obj_adsNoti, false);
     Show(obj_ramfdNoti, false);
+    Show(obj_notEnoughGold, false);
     if (home && home->camera_trans) home->camera_trans->localPosition = {0.0f, 0.0f, -kCameraDistance};
     UICanvas::Open();
     const auto& colors = GameManager::ins->carColors;
@@ -93,7 +108,7 @@ void CanvasMainMenu::ShowDailyGift() {
         if (remaining > 0) {
             countdown_ = StartCoroutine(CountdownRoutine(txt_countDailyTime, remaining));
         } else if (txt_countDailyTime) {
-            txt_countDailyTime->SetText(FormatCountdown(0));  // due, until the menu moves the calendar on
+            txt_countDailyTime->SetText(FormatCountdown(0));  // due this very second
         }
         Show(obj_imgReady, false);
         if (txt_countDailyTime) txt_countDailyTime->gameObject().SetActive(true);
@@ -117,7 +132,29 @@ void CanvasMainMenu::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Return) && btn_play && btn_play->IsInteractable()) Btn_Play();
 }
 
-void CanvasMainMenu::ShowGold() { Say(txt_gold, std::to_string(Player().gold)); }
+void CanvasMainMenu::ShowGold() {
+    Say(txt_gold, std::to_string(Player().gold));
+    ShowAffordability();
+}
+
+void CanvasMainMenu::ShowAffordability() {
+    const PlayerData& p = Player();
+    const int k = CarOnView();
+    const bool byGold = p.gold >= Entry(goldToBuyCar, k);
+    const bool byAds = p.adsWatchedToBuyCar >= Entry(adsToBuyCar, k);
+    ColorPrice(txt_goldUnlockCar, byGold);
+    ColorPrice(txt_adsUnlockCar, byAds);
+    ShowPayable(grp_buyCar, byGold || byAds);
+    ShowPayable(grp_buyColor, p.gold >= colorPrice);
+}
+
+void CanvasMainMenu::SayNotEnoughGold() {
+    SoundManager::PlayEfxSound(SoundManager::ins->UIInvalid);
+    if (!obj_notEnoughGold) return;
+    StopCoroutine(notice_);
+    obj_notEnoughGold->SetActive(true);
+    notice_ = StartCoroutine(HideAfter(obj_notEnoughGold, kNoticeSeconds));
+}
 
 void CanvasMainMenu::ShowCarName() {
     const CarSpec* car = CarCatalog::Find(CarOnView());
@@ -199,7 +236,7 @@ void CanvasMainMenu::Btn_buyColor() {
         return;
     }
     if (p.gold < colorPrice) {
-        SoundManager::PlayEfxSound(SoundManager::ins->UIInvalid);
+        SayNotEnoughGold();
         return;
     }
     SoundManager::PlayEfxSound(SoundManager::ins->cashOut);
@@ -233,14 +270,18 @@ void CanvasMainMenu::ShowLockInfoCar() {
     const int k = CarOnView();
     Say(txt_goldUnlockCar, std::to_string(Entry(goldToBuyCar, k)));
     Say(txt_adsUnlockCar, std::to_string(Player().adsWatchedToBuyCar) + "/" + std::to_string(Entry(adsToBuyCar, k)));
+    ShowAffordability();
 }
 
+// A car the player can pay for neither way says so: the invalid sound and the notice that
+// offers the way to it (watching ads).
 void CanvasMainMenu::Btn_buyCar() {
-    Click();
     const PlayerData& p = Player();
     const int k = CarOnView();
     const int price = Entry(goldToBuyCar, k);
     const int ads = Entry(adsToBuyCar, k);
+    const bool payable = p.gold >= price || p.adsWatchedToBuyCar >= ads;
+    SoundManager::PlayEfxSound(payable ? SoundManager::ins->UIClick : SoundManager::ins->UIInvalid);
     if (p.gold >= price) {
         Say(txt_goldRamfd, std::to_string(price));
         if (txt_goldRamfd) txt_goldRamfd->gameObject().SetActive(true);

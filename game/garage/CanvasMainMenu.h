@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UICanvas.h"
@@ -36,6 +37,10 @@ public:
     static constexpr float kCameraDistance = 6.0f;
     static constexpr float kCameraPaintShift = 1.0f;
     static constexpr float kCameraSlideSeconds = 0.5f;
+    // How long the "not enough gold" notice stays, and how faint a purchase looks that the
+    // player cannot pay for (it stays pressable, to say why).
+    static constexpr float kNoticeSeconds = 2.0f;
+    static constexpr float kUnaffordableAlpha = 0.45f;
 
     engine::Ref<engine::GameObject> obj_colorPanel;
     engine::Ref<engine::GameObject> obj_homePanel;
@@ -63,6 +68,9 @@ public:
     int colorPrice = 0;             // gold per paint colour
     int adsGold = 0;                // gold for one "reward_get_money" ad
     engine::Ref<engine::Text> txt_carName;  // the name of the car on view
+    engine::Ref<engine::GameObject> obj_notEnoughGold;  // the short notice of a purchase too dear
+    engine::Ref<engine::CanvasGroup> grp_buyCar;        // UNLOCK, faint while the car cannot be paid for
+    engine::Ref<engine::CanvasGroup> grp_buyColor;      // BUY, faint while the colour cannot be paid for
 
     bool colorPanelActive() const { return colorPanelActive_; }
 
@@ -92,6 +100,9 @@ public:
     // The lock panel's gold price and ads progress of the car on view.
     void ShowLockInfoCar();
     void ShowCarName();
+    // Whether UNLOCK and BUY can be paid for: faint buttons, and each price the player cannot
+    // meet in the warning colour.
+    void ShowAffordability();
 
 private:
     void ShowGold();
@@ -99,9 +110,12 @@ private:
     void Unlocked();
     int CarOnView() const;
     void SlideCamera(float x);
+    // The invalid sound and the short "not enough gold" notice for a few seconds.
+    void SayNotEnoughGold();
 
     bool colorPanelActive_ = false;
     engine::RoutineHandle countdown_;
+    engine::RoutineHandle notice_;
 };
 
 }  // namespace starlap

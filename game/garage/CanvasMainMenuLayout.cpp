@@ -113,6 +113,7 @@ void BuildLockPanel(CanvasMainMenu& s, engine::Transform& home) {
     s.txt_adsUnlockCar = &ui::MakeText("txt_adsUnlockCar", t, ui::At({0.5f, 0.55f}, {200, 70}, {255, 0}), "", 54,
                                        col::kWhite, engine::TextAlign::MiddleLeft);
     auto& buy = ui::MakeButton("btn_buyCar", t, ui::Corner({0, 0}, {330, 92}, {24, 20}), "UNLOCK");
+    s.grp_buyCar = &buy.gameObject().AddComponent<engine::CanvasGroup>();
     Bind(buy, s, [](CanvasMainMenu& m) { m.Btn_buyCar(); });
     auto& watch = ui::MakeButton("btn_watchAdsToBuyCar", t, ui::Corner({1, 0}, {330, 92}, {24, 20}), "WATCH",
                                  ui::style::Secondary());
@@ -172,6 +173,7 @@ void BuildColorPanel(CanvasMainMenu& s, engine::Transform& root, const GarageCon
     garage::Coin(buy.transform(), ui::Corner({0, 0.5f}, {64, 64}, {26, 0}), 64);
     Bind(buy, s, [](CanvasMainMenu& m) { m.Btn_buyColor(); });
     s.obj_btnBuyColor = &buy.gameObject();
+    s.grp_buyColor = &buy.gameObject().AddComponent<engine::CanvasGroup>();
     panel.gameObject().SetActive(false);
 }
 
@@ -229,6 +231,9 @@ engine::GameObject* BuildMainMenu(engine::Transform* parent) {
     BuildColorPanel(screen, root, cfg);
     BuildTabs(screen, root);
     BuildPurchaseNotices(screen, root);
+    // Over the car, clear of the paint panel at the left, and drawn over every other part.
+    screen.obj_notEnoughGold = &garage::Notice("obj_notEnoughGold", root, ui::At({0.5f, 0.5f}, {600, 100}, {40, 170}),
+                                               "NOT ENOUGH GOLD");
     return &canvas;
 }
 

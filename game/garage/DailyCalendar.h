@@ -1,10 +1,10 @@
 // The five-day daily-reward calendar over time, and the countdown text both garage screens show.
 //
-// A claim starts a 24-hour wait on the reward clock. When the main menu opens a day or more after
-// the claim, the next day becomes claimable; two days or more after it, the calendar is back at
-// day 0. It moves at most one day per claim: opening the menu again without claiming leaves it
-// where it is (otherwise reopening the menu would walk to any day, and clear a tripled reward
-// that was not yet claimed).
+// A claim starts a 24-hour wait on the reward clock. When the main menu or the calendar opens a
+// day or more after the claim, the next day becomes claimable; two days or more after it, the
+// calendar is back at day 0. It moves at most one day per claim: opening either screen again
+// without claiming leaves it where it is (otherwise reopening would walk to any day, and clear a
+// tripled reward that was not yet claimed).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -23,7 +23,8 @@ struct DailyCalendar {
     static constexpr int kWait = 86400;        // s from a claim to the next claimable day
     static constexpr int kStartOver = 172800;  // s from a claim after which the calendar restarts
 
-    // The main menu's step when it opens, at reward-clock time `now`. True when it changed the record.
+    // The step of the main menu and of the calendar when they open, at reward-clock time `now`.
+    // True when it changed the record.
     static bool Step(PlayerData& p, int now);
     // Seconds until the next day can be claimed (0 or less: already due).
     static int Remaining(const PlayerData& p, int now);

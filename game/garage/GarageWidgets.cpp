@@ -58,4 +58,13 @@ engine::Image& AdTag(engine::Transform& parent, const ui::Place& place) {
     return tag;
 }
 
+engine::GameObject& Notice(const std::string& name, engine::Transform& parent, const ui::Place& place,
+                           const std::string& text) {
+    auto& plate = Plate(name, parent, place, ui::color::kStop);
+    plate.raycastTarget = false;
+    ui::MakeText("Text", plate.transform(), ui::Fill(), text, place.size.y * 0.44f, ui::color::kWhite);
+    plate.gameObject().SetActive(false);
+    return plate.gameObject();
+}
+
 }  // namespace starlap::garage

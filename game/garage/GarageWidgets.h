@@ -1,4 +1,5 @@
-// Small pieces both garage screens draw: a coin, a panel plate, a round badge, a dimmed modal.
+// Small pieces both garage screens draw: a coin, a panel plate, a round badge, a dimmed modal, a
+// short notice.
 #pragma once
 
 #include "engine/ui/Button.h"
@@ -33,6 +34,10 @@ engine::GameObject& Badge(const std::string& name, engine::Transform& parent, co
 engine::Transform& Modal(const std::string& name, engine::Transform& parent, glm::vec2 size, engine::GameObject*& root);
 // A small "AD" tag, the sign of a rewarded ad.
 engine::Image& AdTag(engine::Transform& parent, const ui::Place& place);
+// A short warning on a plate in the warning colour, hidden until shown. It takes no presses, so
+// it never stands between the player and a button.
+engine::GameObject& Notice(const std::string& name, engine::Transform& parent, const ui::Place& place,
+                           const std::string& text);
 
 // Shows or hides an object the template may have left out.
 inline void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {

@@ -72,12 +72,7 @@ void MediationAdView::Answer(const std::string& unit, std::uint64_t serial) {
     if (it == views_.end() || it->second.serial != serial) return;
     View& v = it->second;
     // Refresh on a timer like a phone SDK; a failed refresh keeps the creative it had.
-    if (ctx_.profile.refreshInterval > 0.0) {
-        ctx_.Promise(ctx_.profile.refreshInterval, [this, unit, serial] {
-            auto again = views_.find(unit);
-            if (again != views_.end() && again->second.serial == serial) Load(unit);
-        });
-    }
+    if (v.autoRefresh) ScheduleRefresh(unit, serial);
     if (!ctx_.DrawFill()) {
         CallNotice(Label(MediationNotice::LoadFailed), notices_.loadFailed, unit,
                    MediationError{mediation_error::kNoFill, "No fill"});
@@ -90,6 +85,26 @@ void MediationAdView::Answer(const std::string& unit, std::uint64_t serial) {
     AdInfo info = v.info;
     CallNotice(Label(MediationNotice::Loaded), notices_.loaded, unit, info);
     if (v.state.visible) PayImpression(v);
+}
+
+// A refresh belongs to the load it follows: a newer load, or stopping the auto-refresh, drops it.
+void MediationAdView::ScheduleRefresh(const std::string& unit, std::uint64_t serial) {
+    if (!(ctx_.profile.refreshInterval > 0.0)) return;
+    ctx_.Promise(ctx_.profile.refreshInterval, [this, unit, serial] {
+        auto again = views_.find(unit);
+        if (again != views_.end() && again->second.serial == serial && again->second.autoRefresh) Load(unit);
+    });
+}
+
+void MediationAdView::StopAutoRefresh(const std::string& unit) {
+    if (View* v = Find(unit, "stop auto-refresh")) v->autoRefresh = false;
+}
+
+void MediationAdView::StartAutoRefresh(const std::string& unit) {
+    View* v = Find(unit, "start auto-refresh");
+    if (!v || v->autoRefresh) return;
+    v->autoRefresh = true;
+    if (ctx_.initialized && ctx_.Answers()) ScheduleRefresh(unit, v->serial);
 }
 
 // An MREC earns once per creative it shows; banners report no revenue.

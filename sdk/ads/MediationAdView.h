@@ -42,6 +42,10 @@ public:
     void UpdatePosition(const std::string& unit, AdPosition position);
     void Show(const std::string& unit);
     void Hide(const std::string& unit);
+    // A view reloads itself every refreshInterval while its auto-refresh is on (from creation).
+    // Stopped, it loads only when asked; started again, the next refresh is one interval away.
+    void StopAutoRefresh(const std::string& unit);
+    void StartAutoRefresh(const std::string& unit);
 
     std::optional<AdViewState> State(const std::string& unit) const;
     // Every view of this format the UI should draw now.
@@ -55,11 +59,13 @@ private:
         AdViewState state;
         std::uint64_t serial = 0;  // a newer load makes the older answer and refresh stale
         bool impressionPaid = false;
+        bool autoRefresh = true;
         AdInfo info;
     };
 
     View* Find(const std::string& unit, const char* operation);
     void Answer(const std::string& unit, std::uint64_t serial);
+    void ScheduleRefresh(const std::string& unit, std::uint64_t serial);
     void PayImpression(View& view);
     std::string Label(MediationNotice notice) const;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The daily reward across fake days, one start of the game per day, driven through the screens:
-# a first start claims day 0; the next day's start, once the menu has moved the calendar on,
-# claims day 1; a start after two days without a claim finds day 0 again. Usage: garage_daily_days.sh BINARY
+# a first start claims day 0; the next day's start opens the calendar on day 1 and claims it
+# there; a start after two days without a claim opens it on day 0 again. The main menu after the
+# calendar leaves the day where the calendar put it. Usage: garage_daily_days.sh BINARY
 set -eu
 bin=$1
 data=$(mktemp -d)
@@ -26,18 +27,16 @@ day "2027-03-10 10:00:00" <<JSON
 {"cmd":"get","path":"$M/btn_dailyGift/txt_countDailyTime","expect":{"activeInHierarchy":true}}
 JSON
 
-# The next day: the calendar opens still showing yesterday's claim; back in the menu the
-# calendar moves on, and the gift opens it with day 1 claimable.
+# The next day: the calendar opens by itself with day 1 claimable (not yesterday's claim with a
+# countdown at 00:00:00); claim it there.
 day "2027-03-11 10:30:00" <<JSON
 {"cmd":"until","path":"$D/btn_close","active":true,"timeout":15}
 {"cmd":"wait","seconds":1.5}
-{"cmd":"get","path":"$D/btn_getDaily0/obj_btnGet","expect":{"activeInHierarchy":false}}
-{"cmd":"click","path":"$D/btn_close","expect":{"clicked":true}}
-{"cmd":"frames","n":2}
 {"cmd":"record","expect":{"record":{"dayEarnDailyReward":1,"getRewardToday":false}}}
-{"cmd":"click","path":"$M/btn_dailyGift","expect":{"clicked":true}}
-{"cmd":"frames","n":2}
+{"cmd":"get","path":"$D/btn_getDaily0/obj_btnGet","expect":{"activeInHierarchy":false}}
 {"cmd":"get","path":"$D/btn_getDaily1/obj_btnGet","expect":{"activeInHierarchy":true}}
+{"cmd":"get","path":"$D/btn_getDaily1/obj_btnX3","expect":{"activeInHierarchy":true}}
+{"cmd":"get","path":"$D/txt_countDailyTime","expect":{"activeInHierarchy":false}}
 {"cmd":"click","path":"$D/btn_getDaily1/obj_btnGet","expect":{"clicked":true}}
 {"cmd":"record","expect":{"record":{"gold":250,"dayEarnDailyReward":1,"getRewardToday":true}}}
 {"cmd":"click","path":"$D/btn_close","expect":{"clicked":true}}
@@ -47,16 +46,18 @@ day "2027-03-11 10:30:00" <<JSON
 {"cmd":"record","expect":{"record":{"dayEarnDailyReward":1}}}
 JSON
 
-# Two days skipped: the calendar starts over at day 0.
+# Two days skipped: the calendar opens on day 0 again, and the menu after it keeps day 0.
 day "2027-03-13 11:00:00" <<JSON
 {"cmd":"until","path":"$D/btn_close","active":true,"timeout":15}
 {"cmd":"wait","seconds":1.5}
-{"cmd":"click","path":"$D/btn_close","expect":{"clicked":true}}
-{"cmd":"frames","n":2}
 {"cmd":"record","expect":{"record":{"dayEarnDailyReward":0,"getRewardToday":false}}}
-{"cmd":"click","path":"$M/btn_dailyGift","expect":{"clicked":true}}
-{"cmd":"frames","n":2}
 {"cmd":"get","path":"$D/btn_getDaily0/obj_btnGet","expect":{"activeInHierarchy":true}}
 {"cmd":"get","path":"$D/btn_getDaily2/obj_btnGet","expect":{"activeInHierarchy":false}}
+{"cmd":"click","path":"$D/btn_close","expect":{"clicked":true}}
+{"cmd":"frames","n":2}
+{"cmd":"click","path":"$M/btn_dailyGift","expect":{"clicked":true}}
+{"cmd":"frames","n":2}
+{"cmd":"record","expect":{"record":{"dayEarnDailyReward":0,"getRewardToday":false}}}
+{"cmd":"get","path":"$D/btn_getDaily0/obj_btnGet","expect":{"activeInHierarchy":true}}
 JSON
 echo "daily reward across days ok"

@@ -65,7 +65,9 @@ TEST_F(DailyLoginTest, ATripledRewardWaitsToBeClaimedAfterLeavingTheScreen) {
     EXPECT_EQ(player().gold, 3 * Reward(0));
 }
 
-TEST_F(DailyLoginTest, TheCalendarMovesOnADayAfterTheClaimAndStartsOverAfterTwo) {
+// The calendar that opens by itself at the start of a new day offers that day at once; the menu
+// and the gift after it keep the same day (one step per claim).
+TEST_F(DailyLoginTest, OnANewDayTheCalendarOpensOfferingThatDayAndTheMenuKeepsIt) {
     struct Row {
         const char* what;
         int claimedDay;
@@ -78,18 +80,40 @@ TEST_F(DailyLoginTest, TheCalendarMovesOnADayAfterTheClaimAndStartsOverAfterTwo)
         rig.ui().CloseUI(UIID::UICMainMenu);
         player().dayEarnDailyReward = r.claimedDay;
         player().getRewardToday = true;
+        player().x3RewardToday = true;
         player().timeGetReward = now() - r.sinceClaim;
         ASSERT_TRUE(Home());
-        // The showroom opens the calendar before the menu moved it: still the last claim.
         ASSERT_TRUE(rig.IsOpenedUI(UIID::UICDailyLogin));
-        EXPECT_EQ(Claimable(), std::vector<int>{});
-        EXPECT_TRUE(Shown(daily().txt_countDailyTime->gameObject()));
-        EXPECT_EQ(Text(daily().txt_countDailyTime), "00:00:00");
-        LeaveToTheMenuAndOpenTheGift();
+        EXPECT_EQ(player().dayEarnDailyReward, r.next);
+        EXPECT_FALSE(player().getRewardToday);
+        EXPECT_FALSE(player().x3RewardToday) << "yesterday's triple is not today's";
         EXPECT_EQ(Claimable(), std::vector<int>{r.next});
         EXPECT_TRUE(Shown(Day(r.next, "obj_btnX3")));
-        EXPECT_FALSE(Shown(daily().txt_countDailyTime->gameObject()));
+        EXPECT_FALSE(Shown(Day(r.next, "obj_claimed")));
+        EXPECT_EQ(Text(daily().btn_GetDailies[r.next]->txt_gold), "+" + std::to_string(Reward(r.next)));
+        EXPECT_FALSE(Shown(daily().txt_countDailyTime->gameObject())) << "no \"next reward in 00:00:00\"";
+
+        LeaveToTheMenuAndOpenTheGift();
+        EXPECT_EQ(player().dayEarnDailyReward, r.next) << "the menu does not move it a second time";
+        EXPECT_EQ(Claimable(), std::vector<int>{r.next});
     }
+}
+
+TEST_F(DailyLoginTest, ADayClaimedFromTheCalendarThatOpenedByItselfPaysItAndWaitsForTheNext) {
+    rig.ui().CloseUI(UIID::UICDailyLogin);
+    player().dayEarnDailyReward = 0;
+    player().getRewardToday = true;
+    player().timeGetReward = now() - 90000;
+    player().gold = 0;
+    ASSERT_TRUE(Home());
+    ASSERT_TRUE(ClickDaily("btn_getDaily1/obj_btnGet"));
+    EXPECT_EQ(player().gold, Reward(1));
+    EXPECT_TRUE(player().getRewardToday);
+    LeaveToTheMenuAndOpenTheGift();
+    EXPECT_EQ(player().dayEarnDailyReward, 1);
+    EXPECT_EQ(Claimable(), std::vector<int>{});
+    EXPECT_TRUE(Shown(daily().txt_countDailyTime->gameObject()));
+    EXPECT_EQ(Text(daily().txt_countDailyTime).substr(0, 7), "23:59:5") << "a day from the claim";
 }
 
 TEST_F(DailyLoginTest, ClosingRequestsAnInterstitialAndOpensTheMenu) {

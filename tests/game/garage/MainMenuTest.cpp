@@ -2,7 +2,9 @@
 // notices, rewarded gold, the daily gift and its countdown.
 #include "engine/core/Input.h"
 #include "game/ads/AdsSDK.h"
+#include "game/audio/SoundManager.h"
 #include "game/core/Constant.h"
+#include "game/ui/UiBuild.h"
 #include "garage/GarageRig.h"
 
 using namespace starlap;
@@ -25,21 +27,58 @@ protected:
         menu().goldToBuyCar[1] = gold;
         menu().adsToBuyCar[1] = ads;
     }
+    // The menu with car 1 on view at these prices, stepped to as the player does.
+    ::testing::AssertionResult OnLockedCar(int gold, int adsWatched, int priceGold, int priceAds) {
+        player().gold = gold;
+        player().adsWatchedToBuyCar = adsWatched;
+        if (auto r = HomeOnMenu(); !r) return r;
+        PricesForCar1(priceGold, priceAds);
+        return ClickMenu("obj_homePanel/btn_nextCar");
+    }
+    // Clears the effects channel, so the next effect played can be told.
+    void ForgetEfx() { SoundManager::ins->efxSound->SetClip(nullptr); }
+    const char* LastEfx() {
+        const auto& clip = SoundManager::ins->efxSound->clip();
+        if (!clip) return "nothing";
+        if (clip == SoundManager::ins->UIInvalid.Clip) return "UIInvalid";
+        if (clip == SoundManager::ins->UIClick.Clip) return "UIClick";
+        if (clip == SoundManager::ins->cashOut.Clip) return "cashOut";
+        return "another sound";
+    }
 };
 
-TEST_F(MainMenuTest, BuyOffersGoldFirstThenWatchedAdsThenTheAdsNotice) {
+TEST_F(MainMenuTest, TheGameHasTheSoundsThisTestTellsApart) {
+    const auto& sm = *SoundManager::ins;
+    ASSERT_TRUE(sm.UIInvalid.Clip && sm.UIClick.Clip && sm.cashOut.Clip);
+    EXPECT_NE(sm.UIInvalid.Clip, sm.UIClick.Clip);
+    EXPECT_NE(sm.UIInvalid.Clip, sm.cashOut.Clip);
+}
+
+// UNLOCK shows before it is pressed whether the car can be paid for: faint when neither the gold
+// nor the ads are there, each price the player is short of in the warning colour. Pressed, a car
+// that cannot be paid for says so with the invalid sound and the notice.
+TEST_F(MainMenuTest, UnlockShowsWhetherTheCarCanBePaidForAndOffersGoldFirstThenWatchedAdsThenTheAdsNotice) {
+    const glm::vec4 kFine = ui::color::kWhite, kShort = ui::color::kStop;
     struct Row {
         const char* what;
         int gold, ads;
         bool goldVariant, adsVariant, adsNotice;
+        glm::vec4 goldPrice, adsPrice;
     };
-    for (Row r : {Row{"1000 gold for a 1200-gold car, 3 of 3 ads", 1000, 3, false, true, false},
-                  {"1200 gold and 3 of 3 ads", 1200, 3, true, false, false},
-                  {"1000 gold and 2 of 3 ads", 1000, 2, false, false, true}}) {
+    for (Row r : {Row{"1000 gold for a 1200-gold car, 3 of 3 ads", 1000, 3, false, true, false, kShort, kFine},
+                  {"1200 gold and 3 of 3 ads", 1200, 3, true, false, false, kFine, kFine},
+                  {"1200 gold and 2 of 3 ads", 1200, 2, true, false, false, kFine, kShort},
+                  {"1000 gold and 2 of 3 ads", 1000, 2, false, false, true, kShort, kShort}}) {
         SCOPED_TRACE(r.what);
-        ASSERT_TRUE(OnLockedCar(r.gold, r.ads));
-        PricesForCar1(1200, 3);
+        ASSERT_TRUE(OnLockedCar(r.gold, r.ads, 1200, 3));
+        const bool payable = r.goldVariant || r.adsVariant;
+        EXPECT_EQ(menu().txt_goldUnlockCar->color, r.goldPrice);
+        EXPECT_EQ(menu().txt_adsUnlockCar->color, r.adsPrice);
+        EXPECT_FLOAT_EQ(menu().grp_buyCar->alpha(), payable ? 1.0f : CanvasMainMenu::kUnaffordableAlpha);
+        EXPECT_TRUE(menu().grp_buyCar->GetComponent<engine::Button>()->IsInteractable()) << "pressable, to say why";
+        ForgetEfx();
         ASSERT_TRUE(ClickMenu("obj_homePanel/obj_lockPanel/btn_buyCar"));
+        EXPECT_STREQ(LastEfx(), payable ? "UIClick" : "UIInvalid");
         EXPECT_EQ(Shown(menu().obj_ramfdNoti), r.goldVariant || r.adsVariant);
         EXPECT_EQ(Shown(menu().txt_goldRamfd->gameObject()), r.goldVariant);
         EXPECT_EQ(Shown(menu().txt_adsRamfd->gameObject()), r.adsVariant);
@@ -129,15 +168,36 @@ TEST_F(MainMenuTest, AColourBoughtWithTheLastGoldIsNeverChargedAgain) {
     EXPECT_EQ(player().gold, 500);
 }
 
-TEST_F(MainMenuTest, TooLittleGoldBuysNoColourAndAnUnownedCarCannotBePainted) {
+TEST_F(MainMenuTest, TooLittleGoldBuysNoColourButSaysSoAndAnUnownedCarCannotBePainted) {
     player().gold = 249;
-    ASSERT_TRUE(HomeOnMenu());
     menu().colorPrice = 250;
+    ASSERT_TRUE(HomeOnMenu());
     ASSERT_TRUE(ClickMenu("btn_tabPaint"));
     ASSERT_TRUE(ClickMenu("obj_colorPanel/Button_color3/img_button"));
+    EXPECT_FLOAT_EQ(menu().grp_buyColor->alpha(), CanvasMainMenu::kUnaffordableAlpha) << "BUY looks out of reach";
+    EXPECT_FALSE(Shown(menu().obj_notEnoughGold));
+    ForgetEfx();
     ASSERT_TRUE(ClickMenu("obj_colorPanel/obj_btnBuyColor"));
     EXPECT_EQ(player().gold, 249);
     EXPECT_NE(player().carColorStatus[0].colors[3], 1);
+    EXPECT_STREQ(LastEfx(), "UIInvalid");
+    ASSERT_TRUE(Shown(menu().obj_notEnoughGold));
+    EXPECT_EQ(Text(rig.Find(std::string(kMenu) + "obj_notEnoughGold/Text")->GetComponent<engine::Text>()), "NOT ENOUGH GOLD");
+    rig.Run(CanvasMainMenu::kNoticeSeconds - 0.5);
+    ASSERT_TRUE(ClickMenu("obj_colorPanel/obj_btnBuyColor"));  // a second press keeps it up its full time
+    rig.Run(CanvasMainMenu::kNoticeSeconds - 0.5);
+    EXPECT_TRUE(Shown(menu().obj_notEnoughGold));
+    rig.Run(1.0);
+    EXPECT_FALSE(Shown(menu().obj_notEnoughGold)) << "a short notice";
+
+    // One more gold and BUY is in reach.
+    AdsSDK::ins->isMkt = true;  // rewarded requests grant at once
+    ASSERT_TRUE(ClickMenu("btn_watchAdsGetMoney"));
+    EXPECT_FLOAT_EQ(menu().grp_buyColor->alpha(), 1.0f);
+    ForgetEfx();
+    ASSERT_TRUE(ClickMenu("obj_colorPanel/obj_btnBuyColor"));
+    EXPECT_STREQ(LastEfx(), "cashOut");
+    EXPECT_FALSE(Shown(menu().obj_notEnoughGold));
 
     ASSERT_TRUE(ClickMenu("btn_tabHome"));
     ASSERT_TRUE(ClickMenu("obj_homePanel/btn_nextCar"));

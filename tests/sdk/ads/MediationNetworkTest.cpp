@@ -400,6 +400,38 @@ TEST_F(Mediation, TabletBannerStartsAsALeaderboard) {
     EXPECT_EQ(net->Banner().State("b")->height, 90.0f);
 }
 
+// A failed refresh reloads on the next interval unless the game stops the auto-refresh (it then
+// retries on its own back-off); started again, refreshing resumes one interval later, in one chain.
+TEST_F(Mediation, AStoppedAutoRefreshLoadsOnlyWhenAskedAndResumesOnOneChain) {
+    Start({"refreshInterval=10", "fillRate=0", "loadLatency=0"});
+    auto& banner = net->Banner();
+    AdViewNotices n;
+    n.loaded = [this](const std::string& unit, const AdInfo&) { Note("banner loaded " + unit); };
+    n.loadFailed = [this](const std::string& unit, const MediationError&) { Note("banner loadFailed " + unit); };
+    banner.SetNotices(n);
+    banner.Create("b", AdPosition::TopCenter);
+    banner.Load("b");
+    rt.RunFor(25.0, kFrame);
+    EXPECT_EQ(log.Count("banner loadFailed b"), 3) << "at 0, 10 and 20 s: a failed refresh still refreshes";
+
+    banner.StopAutoRefresh("b");
+    rt.RunFor(40.0, kFrame);
+    EXPECT_EQ(log.Count("banner loadFailed b"), 3) << "stopped: no load of its own";
+    net->profile().fillRate = 1.0;
+    banner.Load("b");
+    rt.RunFor(5.0, kFrame);
+    EXPECT_EQ(log.Count("banner loaded b"), 1);
+    rt.RunFor(30.0, kFrame);
+    EXPECT_EQ(log.Count("banner loaded b"), 1) << "a load asked for does not restart the refresh";
+
+    banner.StartAutoRefresh("b");
+    banner.StartAutoRefresh("b");  // already on: changes nothing
+    rt.RunFor(9.0, kFrame);
+    EXPECT_EQ(log.Count("banner loaded b"), 1);
+    rt.RunFor(22.0, kFrame);
+    EXPECT_EQ(log.Count("banner loaded b"), 4) << "one refresh chain, every 10 s";
+}
+
 TEST_F(Mediation, MrecEarnsOncePerCreativeShownAndRefreshes) {
     Start({"refreshInterval=10"});
     auto& mrec = net->Mrec();
