@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -8,9 +9,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiWalker.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -102,6 +105,30 @@ void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<Ui
     ++used;
 }
 
+// The keys' focus: a frame of four bars around the focused widget, over everything.
+void EmitFocusRing(glm::vec2 screen, std::vector<UiDrawItem>& out, std::size_t& used) {
+    const float scale = std::max(screen.y / 1080.0f, 0.5f);
+    const float bar = 6.0f * scale;
+    UiRect r;
+    if (!UiFocus::RingRect(screen, 8.0f * scale, r)) return;
+    const UiRect bars[] = {
+        {{r.min.x - bar, r.min.y - bar}, {r.max.x + bar, r.min.y}},
+        {{r.min.x - bar, r.max.y}, {r.max.x + bar, r.max.y + bar}},
+        {{r.min.x - bar, r.min.y}, {r.min.x, r.max.y}},
+        {{r.max.x, r.min.y}, {r.max.x + bar, r.max.y}},
+    };
+    for (const UiRect& b : bars) {
+        if (used == out.size()) out.emplace_back();
+        UiDrawItem& item = out[used++];
+        item = UiDrawItem{};
+        item.min = b.min;
+        item.max = b.max;
+        item.color = UiFocus::ringColor();
+        item.canvasSortingOrder = std::numeric_limits<int>::max();
+        item.object = UiFocus::Focused();
+    }
+}
+
 }  // namespace
 
 std::string UiDrawItem::path() const { return object ? PathOf(*object) : std::string(); }
@@ -119,6 +146,7 @@ void BuildUiDrawList(int screenW, int screenH, std::vector<UiDrawItem>& out) {
                 if (g.enabled()) Emit(node, g, p->screen, p->out, p->used);
             });
         });
+        EmitFocusRing(pass.screen, out, pass.used);
     }
     out.resize(pass.used);
 }

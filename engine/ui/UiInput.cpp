@@ -1,5 +1,6 @@
 #include "engine/ui/UiInput.h"
 
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiWalker.h"
 
@@ -117,6 +119,7 @@ GameObject* UiInput::Raycast(glm::vec2 point) {
 }
 
 UiPointerResult UiInput::Press(glm::vec2 point, int id) {
+    UiFocus::ShowRing(false);  // a finger or the mouse: the keys' ring waits for the next key
     auto& pointers = Pointers();
     if (auto old = pointers.find(id); old != pointers.end()) {
         // The release of the last press got lost: end that press quietly, without a click.

@@ -22,6 +22,7 @@
 #include "game/core/QualitySetting.h"
 #include "game/core/uiFade.h"
 #include "game/ui/AdOverlay.h"
+#include "game/ui/FocusKeys.h"
 #include "game/ui/RunScreens.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/UIManager.h"
@@ -104,6 +105,7 @@ void BuildUIManager() {
     auto* go = GameObject::Create("UIManager", nullptr, false);
     auto& um = go->AddComponent<UIManager>();
     go->AddComponent<RunScreens>();
+    go->AddComponent<FocusKeys>();
     auto* parent = GameObject::Create("CanvasParent", &go->transform());
     um.CanvasParentTF = &parent->transform();
     // The second loading overlay, shown while a scene change is pending.

@@ -4,6 +4,7 @@
 #include "game/ui/CanvasControllers.h"
 #include "game/ui/CanvasFail.h"
 #include "game/ui/CanvasGameplay.h"
+#include "game/ui/CanvasKeyBindings.h"
 #include "game/ui/CanvasLevels.h"
 #include "game/ui/CanvasSetting.h"
 #include "game/ui/CanvasVictory.h"
@@ -24,6 +25,7 @@ constexpr ScreenTemplate kScreens[] = {
     {UIID::UICLevels, BuildLevels},
     {UIID::UICSetting, BuildSetting},
     {UIID::UICControllers, BuildControllers},
+    {UIID::UICKeyBindings, BuildKeyBindings},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 
+#include <cctype>
+
 namespace starlap {
 
 namespace {
@@ -48,6 +50,34 @@ std::optional<KeyCode> ReadKey(const engine::Json& j) {
 const char* Bindings::ActionName(Action a) { return kActions[static_cast<std::size_t>(a)].name; }
 const char* Bindings::ActionLabel(Action a) { return kActions[static_cast<std::size_t>(a)].label; }
 
+std::string Bindings::KeyLabel(KeyCode key) {
+    switch (key) {
+        case KeyCode::Escape: return "ESC";
+        case KeyCode::PadA: return "A";
+        case KeyCode::PadB: return "B";
+        case KeyCode::PadX: return "X";
+        case KeyCode::PadY: return "Y";
+        case KeyCode::PadStart: return "START";
+        case KeyCode::PadBack: return "BACK";
+        case KeyCode::PadLeftShoulder: return "LB";
+        case KeyCode::PadRightShoulder: return "RB";
+        case KeyCode::PadLeftTrigger: return "LT";
+        case KeyCode::PadRightTrigger: return "RT";
+        case KeyCode::PadUp: return "D-PAD UP";
+        case KeyCode::PadDown: return "D-PAD DOWN";
+        case KeyCode::PadLeft: return "D-PAD LEFT";
+        case KeyCode::PadRight: return "D-PAD RIGHT";
+        case KeyCode::PadStickUp: return "STICK UP";
+        case KeyCode::PadStickDown: return "STICK DOWN";
+        case KeyCode::PadStickLeft: return "STICK LEFT";
+        case KeyCode::PadStickRight: return "STICK RIGHT";
+        default: break;
+    }
+    std::string name(Input::KeyName(key));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 Bindings Bindings::Defaults() {
     Bindings b;
     for (int i = 0; i < kActionCount; ++i) b.keys_[static_cast<std::size_t>(i)] = kActions[i].defaults;
@@ -84,7 +114,7 @@ std::string Bindings::KeysText(Action a, bool withPad) const {
     auto add = [&out](const std::optional<KeyCode>& key) {
         if (!key) return;
         if (!out.empty()) out += " / ";
-        out += std::string(Input::KeyName(*key));
+        out += KeyLabel(*key);
     };
     for (const auto& key : k.keys) add(key);
     if (withPad) add(k.pad);
@@ -97,7 +127,7 @@ std::optional<KeyCode>& Bindings::Slot(Action a, int slot) {
 }
 
 Bindings::RebindResult Bindings::Rebind(Action a, int slot, KeyCode key) {
-    const std::string keyName(Input::KeyName(key));
+    const std::string keyName = KeyLabel(key);
     if (slot < 0 || slot > kPadSlot) return {false, "There is no such place for a key."};
     if ((slot == kPadSlot) != Input::IsPadKey(key)) {
         return {false, slot == kPadSlot ? keyName + " is a key: the pad column takes a pad button."
@@ -113,7 +143,7 @@ Bindings::RebindResult Bindings::Rebind(Action a, int slot, KeyCode key) {
             std::optional<KeyCode>& theirs = Slot(static_cast<Action>(other), s);
             if (theirs != key || (static_cast<Action>(other) == a && s == slot)) continue;
             theirs = mine;
-            const std::string was = mine ? std::string(Input::KeyName(*mine)) : std::string("nothing");
+            const std::string was = mine ? KeyLabel(*mine) : std::string("nothing");
             mine = key;
             return {true, keyName + " now does " + ActionLabel(a) + "; " + ActionLabel(static_cast<Action>(other)) +
                               " takes " + was + "."};

@@ -37,6 +37,8 @@ public:
     static const char* ActionName(Action a);   // "Accelerate": the stored name
     static const char* ActionLabel(Action a);  // "ACCELERATE": what the page shows
     static Bindings Defaults();
+    // How a key reads on screen: "W", "SPACE", "ESC", pad buttons as printed on a pad ("RT", "A").
+    static std::string KeyLabel(engine::KeyCode key);
 
     // The bindings in force: read from the prefs store by Reload (the boot does it).
     static Bindings& Current();

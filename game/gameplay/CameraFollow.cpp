@@ -1,6 +1,5 @@
 #include "game/gameplay/CameraFollow.h"
 
-#include "game/core/Bindings.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/Camera.h"
+#include "game/core/Bindings.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/Level.h"

@@ -17,6 +17,8 @@
 #include "game/garage/RewardClock.h"
 #include "game/ui/UIManager.h"
 
+#include <initializer_list>
+
 namespace starlap {
 
 namespace {
@@ -120,16 +122,30 @@ void CanvasMainMenu::ShowDailyGift() {
     }
 }
 
-void CanvasMainMenu::Update() {
-    // Keys act on the home panel only, not under a purchase notice or while painting.
-    if (colorPanelActive_ || (obj_ramfdNoti && obj_ramfdNoti->activeSelf()) ||
-        (obj_adsNoti && obj_adsNoti->activeSelf())) {
-        return;
+namespace {
+using engine::KeyCode;
+bool AnyDown(std::initializer_list<KeyCode> keys) {
+    for (KeyCode k : keys) {
+        if (engine::Input::GetKeyDown(k)) return true;
     }
+    return false;
+}
+}  // namespace
+
+// Left and Right (and the pad's) browse the cars on the home panel; the other keys move the
+// focus (PLAY has it first, so Return plays).
+bool CanvasMainMenu::KeepsKey(KeyCode key) const {
+    const bool notice = (obj_ramfdNoti && obj_ramfdNoti->activeSelf()) || (obj_adsNoti && obj_adsNoti->activeSelf());
+    if (colorPanelActive_ || notice) return false;
+    return key == KeyCode::LeftArrow || key == KeyCode::RightArrow || key == KeyCode::PadLeft || key == KeyCode::PadRight ||
+           key == KeyCode::PadStickLeft || key == KeyCode::PadStickRight;
+}
+
+void CanvasMainMenu::Update() {
     if (UIManager::ins->BackTopUI() != this || !UIManager::ins->KeysReachScreens()) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) Btn_ViewNextCar(true);
-    if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) Btn_ViewNextCar(false);
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return) && btn_play && btn_play->IsInteractable()) Btn_Play();
+    if (!KeepsKey(KeyCode::LeftArrow)) return;  // a notice or the paint panel is up
+    if (AnyDown({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft})) Btn_ViewNextCar(true);
+    if (AnyDown({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight})) Btn_ViewNextCar(false);
 }
 
 void CanvasMainMenu::ShowGold() {

@@ -76,6 +76,7 @@ public:
 
     void Open() override;
     void Update() override;
+    bool KeepsKey(engine::KeyCode key) const override;
 
     void Btn_Play();
     void Btn_ViewNextCar(bool left);

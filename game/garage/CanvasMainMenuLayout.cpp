@@ -1,10 +1,12 @@
 // The main menu's template: layout top to bottom, then the wiring of its buttons.
 #include "engine/ui/Animator.h"
+#include "engine/ui/UiFocus.h"
+#include "game/core/ColorStatus.h"
 #include "game/garage/CanvasMainMenu.h"
 #include "game/garage/GarageConfig.h"
-#include "game/garage/GarageWidgets.h"
 #include "game/garage/GarageScreens.h"
-#include "game/core/ColorStatus.h"
+#include "game/garage/GarageWidgets.h"
+#include "game/ui/QuitGame.h"
 
 namespace starlap {
 
@@ -136,6 +138,7 @@ void BuildHomePanel(CanvasMainMenu& s, engine::Transform& root) {
     s.btn_play = &ui::MakeButton("btn_play", t, ui::Corner({1, 0}, {440, 150}, {56, 40}), "PLAY");
     s.btn_play->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 84;
     Bind(*s.btn_play, s, [](CanvasMainMenu& m) { m.Btn_Play(); });
+    s.btn_play->gameObject().AddComponent<engine::FocusFirst>();
     BuildLockPanel(s, t);
     s.obj_homePanel = &home;
 }
@@ -231,6 +234,8 @@ engine::GameObject* BuildMainMenu(engine::Transform* parent) {
     BuildColorPanel(screen, root, cfg);
     BuildTabs(screen, root);
     BuildPurchaseNotices(screen, root);
+    // Under the gold at the top left, away from the play area; its question covers the menu.
+    BuildQuitButton(root, ui::Corner({0, 1}, {200, 90}, {36, 150}), root);
     // Over the car, clear of the paint panel at the left, and drawn over every other part.
     screen.obj_notEnoughGold = &garage::Notice("obj_notEnoughGold", root, ui::At({0.5f, 0.5f}, {600, 100}, {40, 170}),
                                                "NOT ENOUGH GOLD");

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFocus.h"
 #include "game/core/DontDestroy.h"
 #include "game/core/GamePause.h"
 #include "game/ui/UiBuild.h"
@@ -76,6 +77,7 @@ AdOverlay& AdOverlay::Build() {
         if (self) self->Btn_CloseAd();
     });
     overlay.closeButton_ = &close.gameObject();
+    close.gameObject().AddComponent<engine::FocusFirst>();
     canvas.SetActive(true);
     return overlay;
 }
@@ -142,6 +144,11 @@ void AdOverlay::ShowView(Box& box, const std::optional<sdk::AdViewState>& state)
     rt.pivot = p.pivot;
     rt.sizeDelta = p.size;
     rt.anchoredPosition = p.position;
+}
+
+void AdOverlay::CloseIfAllowed() {
+    AdOverlay* o = ins_.Get();
+    if (o && o->closeButton_ && o->closeButton_->activeInHierarchy()) o->Btn_CloseAd();
 }
 
 void AdOverlay::Btn_CloseAd() {

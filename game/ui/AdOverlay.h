@@ -25,6 +25,8 @@ public:
     void LateUpdate() override;
     // The player's close: the network on screen takes its ad down.
     void Btn_CloseAd();
+    // The back key on a full-screen ad: closes it when its close button is shown.
+    static void CloseIfAllowed();
 
 private:
     struct Box {

@@ -1,6 +1,7 @@
 #include "game/ui/CanvasFail.h"
 
 #include "engine/core/PrefsStore.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/audio/SoundManager.h"
@@ -26,6 +27,7 @@ engine::GameObject* BuildFail(engine::Transform* parent) {
     ui::MakeText("Tip", p, ui::At({0.5f, 0.62f}, {960, 60}), "Mind the hazards and the edges. Try again!", 38, col::kWhite);
 
     auto& replay = ui::MakeButton("Btn_replay", p, ui::At({0.5f, 0.41f}, {620, 140}), "REPLAY", ui::style::Primary());
+    replay.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(replay, screen, &CanvasFail::Btn_replay);
     auto& home = ui::MakeButton("Btn_backToHome", p, ui::At({0.28f, 0.15f}, {400, 124}), "HOME", ui::style::Secondary());
     ui::OnClick(home, screen, &CanvasFail::Btn_backToHome);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/core/Bindings.h"
@@ -98,6 +99,7 @@ void BuildPauseMenu(CanvasGameplay& hud, engine::Transform& root) {
         auto& button = ui::MakeButton(r.name, panel, ui::At({0.5f, y}, {560, 130}), r.label,
                                       r.primary ? ui::style::Primary() : ui::style::Secondary());
         ui::OnClick(button, hud, r.handler);
+        if (r.primary) button.gameObject().AddComponent<engine::FocusFirst>();
         y -= 0.165f;
     }
     menu.SetActive(false);

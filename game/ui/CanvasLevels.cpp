@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Constant.h"
@@ -15,6 +16,7 @@
 #include "game/ui/UiBuild.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <string>
 
@@ -193,6 +195,7 @@ engine::GameObject* BuildLevels(engine::Transform* parent) {
     screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.718f, 300, "YOUR BEST", col::kGo, &yours);
     screen.obj_yourTime = yours;
     auto& play = ui::MakeButton("Btn_LoadLevel", d, ui::At({0.895f, 0.5f}, {260, 170}), "PLAY ▶", {col::kGo, col::kNight, 56.0f});
+    play.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(play, screen, &CanvasLevels::Btn_LoadLevel);
 
     auto& animator = canvas.AddComponent<engine::Animator>();
@@ -298,11 +301,35 @@ void CanvasLevels::Step(int by) {
     ScrollTo(engine::RectTransform::Of(btn_SelectLevels[static_cast<std::size_t>(next)]->gameObject()));
 }
 
+// Left and Right step through the levels: the map keeps them. Return plays while the focus is on
+// PLAY (where it starts) or not shown; with the focus moved (Up, Down) to another button, Return
+// presses that one.
+bool CanvasLevels::KeepsKey(engine::KeyCode key) const {
+    using engine::KeyCode;
+    switch (key) {
+        case KeyCode::LeftArrow: case KeyCode::RightArrow: case KeyCode::PadLeft: case KeyCode::PadRight:
+        case KeyCode::PadStickLeft: case KeyCode::PadStickRight:
+            return true;
+        case KeyCode::Return: case KeyCode::Space: case KeyCode::PadA: {
+            const engine::GameObject* f = engine::UiFocus::Focused();
+            return !engine::UiFocus::ringShown() || !f || !f->activeInHierarchy() || f->GetComponent<engine::FocusFirst>();
+        }
+        default: return false;
+    }
+}
+
 void CanvasLevels::Update() {
     using engine::Input;
     using engine::KeyCode;
-    const bool left = Input::GetKeyDown(KeyCode::LeftArrow), right = Input::GetKeyDown(KeyCode::RightArrow);
-    const bool load = Input::GetKeyDown(KeyCode::Return);
+    auto any = [](std::initializer_list<KeyCode> keys) {
+        for (KeyCode k : keys) {
+            if (Input::GetKeyDown(k)) return true;
+        }
+        return false;
+    };
+    const bool left = any({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft});
+    const bool right = any({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight});
+    const bool load = any({KeyCode::Return, KeyCode::Space, KeyCode::PadA}) && KeepsKey(KeyCode::Return);
     if (!left && !right && !load) return;
     // Keys act while the map is the top screen, uncovered, and no scene change is pending.
     if (UIManager::ins->BackTopUI() != this) return;

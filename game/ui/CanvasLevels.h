@@ -43,6 +43,7 @@ public:
     void Close() override;
     void BackKey() override;
     void Update() override;
+    bool KeepsKey(engine::KeyCode key) const override;
 
     void Btn_SelectLevel(int index);
     void Btn_LoadLevel();

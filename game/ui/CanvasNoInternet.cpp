@@ -1,6 +1,7 @@
 #include "game/ui/CanvasNoInternet.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiFocus.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GamePause.h"
 #include "game/core/Yielders.h"
@@ -30,6 +31,7 @@ engine::GameObject& BuildNoInternetGate() {
     ui::MakeText("Title", p, ui::At({0.5f, 0.5f}, {1000, 110}), "NO CONNECTION", 88, col::kWhite);
     ui::MakeText("Body", p, ui::At({0.5f, 0.365f}, {1000, 60}), "Connect to Wi-Fi or mobile data, then continue.", 40, col::kSoft);
     auto& cont = ui::MakeButton("BtnContinue", p, ui::At({0.5f, 0.15f}, {480, 124}), "CONTINUE", ui::style::Primary());
+    cont.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(cont, gate, &CanvasNoInternet::BtnContinue);
     gate.objPanel = &panel;
     return canvas;

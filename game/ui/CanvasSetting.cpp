@@ -9,6 +9,7 @@
 #include "game/core/QualitySetting.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/ControlLayouts.h"
+#include "game/ui/QuitGame.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -131,10 +132,15 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
     BuildVolume(screen, p);
     BuildQuality(screen, p);
     BuildSchemes(screen, p);
-    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.17f}, {620, 120}), "TRY EACH SCHEME ▶",
+    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.19f}, {620, 120}), "TRY EACH SCHEME ▶",
                                 ui::style::Primary());
     more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 44;
     ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
+    auto& keys = ui::MakeButton("Btn_openKeyBindings", p, ui::At({0.235f, 0.065f}, {620, 100}), "KEYS & PAD ▶",
+                                ui::style::Secondary());
+    keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 42;
+    ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
+    BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
     return &canvas;
 }
 
@@ -201,6 +207,12 @@ void CanvasSetting::ShowQuality() {
     const int q = Player().quality;
     txt_quality->SetText(std::string(QualityName(q)));
     txt_qualityNote->SetText(kQualityNotes[q == 0 ? 0 : (q == 1 ? 1 : 2)]);
+}
+
+void CanvasSetting::Btn_openKeyBindings() {
+    Click();
+    UIManager::ins->OpenUI(UIID::UICKeyBindings);
+    Close();
 }
 
 void CanvasSetting::Btn_openControllers() {

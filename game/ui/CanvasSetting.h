@@ -68,6 +68,7 @@ public:
     void btn_Control_C() { ChooseControl(2); }
     void btn_Control_D() { ChooseControl(3); }
     void Btn_openControllers();
+    void Btn_openKeyBindings();
 
 private:
     void ChooseControl(int id);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiFocus.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/audio/SoundManager.h"
@@ -90,6 +91,7 @@ engine::GameObject* BuildVictory(engine::Transform* parent) {
     auto& home = ui::MakeButton("Btn_replay", p, ui::At({0.28f, 0.085f}, {420, 124}), "HOME", ui::style::Secondary());
     ui::OnClick(home, screen, &CanvasVictory::Btn_replay);
     auto& next = ui::MakeButton("Btn_Next", p, ui::At({0.72f, 0.085f}, {420, 124}), "NEXT  ▶", ui::style::Primary());
+    next.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(next, screen, &CanvasVictory::Btn_Next);
     return &canvas;
 }

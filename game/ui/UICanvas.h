@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/UIID.h"
@@ -19,6 +20,8 @@ public:
     virtual void Setup();
     // The screen's answer to the back key: nothing, unless a screen decides otherwise.
     virtual void BackKey() {}
+    // A key the screen handles itself, which the focus keys leave alone while it is on top.
+    virtual bool KeepsKey(engine::KeyCode /*key*/) const { return false; }
     // Shows the screen above the others.
     virtual void Open();
     // Leaves the back list and hides the screen (destroying it if IsDestroyOnClose).

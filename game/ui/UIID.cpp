@@ -13,7 +13,7 @@ constexpr std::pair<UIID, std::string_view> kNames[] = {
     {UIID::UICMainMenu, "UICMainMenu"}, {UIID::UICSetting, "UICSetting"},
     {UIID::UICFail, "UICFail"},         {UIID::UICVictory, "UICVictory"},
     {UIID::UICLevels, "UICLevels"},     {UIID::UICControllers, "UICControllers"},
-    {UIID::UICDailyLogin, "UICDailyLogin"},
+    {UIID::UICDailyLogin, "UICDailyLogin"}, {UIID::UICKeyBindings, "UICKeyBindings"},
 };
 
 constexpr bool InValueOrder() {

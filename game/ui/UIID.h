@@ -19,9 +19,10 @@ enum class UIID : std::int32_t {
     UICLevels = 6,
     UICControllers = 7,
     UICDailyLogin = 8,
+    UICKeyBindings = 9,
 };
 // One more than the last value; a new id raises it (UIID.cpp checks its name table against it).
-inline constexpr std::size_t kUIIDCount = 9;
+inline constexpr std::size_t kUIIDCount = 10;
 
 std::string_view UIIDName(UIID id);
 std::optional<UIID> UIIDFromName(std::string_view name);

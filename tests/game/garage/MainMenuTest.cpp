@@ -253,13 +253,16 @@ TEST_F(MainMenuTest, TheGiftCountsDownToTheNextRewardAndMovesAgainOnceItIsReady)
     EXPECT_TRUE(menu().dailyGift_animator->enabled());
 }
 
+// The focus starts on PLAY: Return plays an owned car. A locked car has no PLAY to press, and
+// Return never opens the map for it (the focus goes to what the panel offers instead).
 TEST_F(MainMenuTest, ReturnPressesPlayOnlyForAnOwnedCar) {
     ASSERT_TRUE(HomeOnMenu());
     rig.TapKey(engine::KeyCode::RightArrow);  // car 1, not owned
     rig.TapKey(engine::KeyCode::Return);
     EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
     EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
-    rig.TapKey(engine::KeyCode::LeftArrow);
+
+    ASSERT_TRUE(HomeOnMenu());
     rig.TapKey(engine::KeyCode::Return);
     const bool map = rig.h.rt.HasTemplate(UITemplatePath(UIID::UICLevels));
     EXPECT_EQ(rig.IsOpenedUI(UIID::UICLevels), map);
