@@ -1,5 +1,6 @@
-// Driver commands for levels: start one (as --level does), switch the bot on or off, and put an
-// object somewhere (a car before a hazard, a coin under the car) for tests.
+// Driver commands for levels: start one (as --level does), switch the bot on or off, ask how the
+// run stands (or wait until it ends), and put an object somewhere (a car before a hazard, a coin
+// under the car) for tests.
 #include "app/Driver.h"
 
 #include "engine/core/GameObject.h"
@@ -88,6 +89,57 @@ Json Bot(const Json& c) {
     return j;
 }
 
+const char* OutcomeName(starlap::IngameManager::Outcome o) {
+    using O = starlap::IngameManager::Outcome;
+    switch (o) {
+        case O::Running: return "running";
+        case O::Finished: return "finished";
+        case O::Crashed: return "crashed";
+        case O::Abandoned: return "abandoned";
+    }
+    return "?";
+}
+
+Json RunState() {
+    Json j = Json::object();
+    const auto* m = starlap::IngameManager::ins.Get();
+    if (!m) {
+        j["outcome"] = "none";
+        return j;
+    }
+    const starlap::RunResult r = m->Result("");
+    j["outcome"] = OutcomeName(m->outcome());
+    j["level"] = r.level;
+    j["car"] = r.car;
+    j["steps"] = r.steps;
+    j["time"] = engine::json::FromFloat(r.runTime);
+    j["coins"] = r.coins;
+    j["coinsInLevel"] = r.coinsInLevel;
+    j["stars"] = r.stars;
+    return j;
+}
+
+// {"cmd":"run"}: how the level's run stands; with "until":"ended", frames run until it has ended
+// (finished, crashed or left), at most "timeout" game seconds.
+Json Run(Driver& d, const Json& c) {
+    if (!c.contains("until")) return RunState();
+    if (Driver::Text(c, "until") != "ended") throw DriverError("\"until\" takes \"ended\"");
+    const double timeout = Driver::NumberOr(c, "timeout", 150.0);
+    if (timeout < 0 || timeout > 86400) throw DriverError("\"timeout\" must be between 0 and 86400 seconds");
+    const long maxFrames = static_cast<long>(std::ceil(timeout / d.frameLength()));
+    auto ended = [] {
+        const auto* m = starlap::IngameManager::ins.Get();
+        return m && m->outcome() != starlap::IngameManager::Outcome::Running;
+    };
+    for (long i = 0; !ended(); ++i) {
+        if (i >= maxFrames || d.runtime().quitRequested()) {
+            throw DriverError("the run did not end within " + std::to_string(timeout) + " s");
+        }
+        d.StepFrames(1);
+    }
+    return RunState();
+}
+
 Json Place(Driver& d, const Json& c) {
     const std::string path = Driver::Text(c, "path");
     engine::GameObject& go = d.Resolve(path);
@@ -114,6 +166,7 @@ void RegisterLevelCommands(Driver& d) {
     d.Register("level", [&d](const Json& c) { return StartLevel(d, c); });
     d.Register("bot", [](const Json& c) { return Bot(c); });
     d.Register("place", [&d](const Json& c) { return Place(d, c); });
+    d.Register("run", [&d](const Json& c) { return Run(d, c); });
 }
 
 }  // namespace app

@@ -39,9 +39,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions note that a component has no such hook, and the runtime stops calling it
+    // (a level's thousands of colliders, renderers and rectangles cost no frame time). An
+    // override must therefore not call them.
+    virtual void Update() { skips_ |= kSkipsUpdate; }
+    virtual void LateUpdate() { skips_ |= kSkipsLateUpdate; }
+    virtual void FixedUpdate() { skips_ |= kSkipsFixedUpdate; }
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnDisable() {}
@@ -79,6 +82,7 @@ private:
     friend class RoutineScheduler;
 
     static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
+    static constexpr std::uint8_t kSkipsUpdate = 1, kSkipsLateUpdate = 2, kSkipsFixedUpdate = 4;
 
     GameObject* gameObject_ = nullptr;
     std::uint64_t order_ = 0;               // creation number: frame hooks run in this order
@@ -88,6 +92,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet balanced it
+    std::uint8_t skips_ = 0;     // the frame hooks found not overridden (kSkips*)
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };
 

@@ -44,6 +44,7 @@ Runtime::~Runtime() {
     pendingStart_.clear();
     pendingDestroy_.clear();
     running_.Clear();
+    for (auto& list : hooked_) list.Clear();
     roots_.Clear();
     // Free in creation order, as the objects were listed before they kept their own slots.
     std::sort(objects_.begin(), objects_.end(), [](const auto& a, const auto& b) { return a->order_ < b->order_; });
@@ -90,6 +91,36 @@ void Runtime::ForEachRunning(Fn fn) {
     }
 }
 
+namespace {
+constexpr std::size_t kUpdateList = 0, kLateUpdateList = 1, kFixedUpdateList = 2;
+}  // namespace
+
+template <class Fn>
+void Runtime::ForEachHooked(std::size_t which, std::uint8_t skipBit, Fn hook) {
+    OrderedSlots<Component>& list = hooked_[which];
+    list.Lock();
+    const std::size_t count = list.slots().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list.slots()[i].item;
+        if (!c || c->IsDestroyPending()) continue;
+        hook(*c);
+        if (c->skips_ & skipBit) list.Remove(c->order_);
+    }
+    list.Unlock();
+}
+
+void Runtime::StartRunning(Component& c) {
+    running_.Insert(c.order_, &c);
+    if (!(c.skips_ & Component::kSkipsUpdate)) hooked_[kUpdateList].Insert(c.order_, &c);
+    if (!(c.skips_ & Component::kSkipsLateUpdate)) hooked_[kLateUpdateList].Insert(c.order_, &c);
+    if (!(c.skips_ & Component::kSkipsFixedUpdate)) hooked_[kFixedUpdateList].Insert(c.order_, &c);
+}
+
+void Runtime::StopRunning(Component& c) {
+    running_.Remove(c.order_);
+    for (auto& list : hooked_) list.Remove(c.order_);
+}
+
 void Runtime::Frame(float unscaledDt) {
     if (g_current.load() != this) g_current = this;
     if (!(unscaledDt >= 0.0f)) unscaledDt = 0.0f;
@@ -106,10 +137,11 @@ void Runtime::Frame(float unscaledDt) {
     RunPendingStarts();
     FixedSteps();
 
-    ForEachRunning([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachHooked(kUpdateList, Component::kSkipsUpdate, [](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
     routines_.ResumeFrame(t.frameCount, t.time, t.unscaledTime);
     tweens_->Update(t.deltaTime, t.unscaledDeltaTime);
-    ForEachRunning([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachHooked(kLateUpdateList, Component::kSkipsLateUpdate,
+                  [](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
     ForEachSystem([](RuntimeSystem& s) { s.Render(); });
     routines_.ResumeEndOfFrame();
 
@@ -124,7 +156,8 @@ void Runtime::FixedSteps() {
     while (t.fixedTime + t.fixedDeltaTime <= t.time + kTimeEpsilon) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachRunning([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachHooked(kFixedUpdateList, Component::kSkipsFixedUpdate,
+                      [](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
         ForEachSystem([&](RuntimeSystem& s) { s.FixedStep(t.fixedDeltaTime); });
         routines_.ResumeFixedUpdate();
         t.inFixedStep = false;
@@ -153,7 +186,7 @@ void Runtime::RunPendingStarts() {
             // Disabled again since it was queued: it queues anew when next enabled.
             if (c->started_ || c->IsDestroyPending() || !c->enableCalled_) continue;
             c->started_ = true;
-            running_.Insert(c->order_, c);
+            StartRunning(*c);
             Guarded(*c, "Start", [&] { c->Start(); });
         }
         begin = end;
@@ -218,14 +251,14 @@ void Runtime::Register(Component& c) {
 
 void Runtime::EnableComponent(Component& c) {
     c.enableCalled_ = true;
-    if (c.started_) running_.Insert(c.order_, &c);
+    if (c.started_) StartRunning(c);
     else QueueStart(c);
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Runtime::DisableComponent(Component& c) {
     c.enableCalled_ = false;
-    running_.Remove(c.order_);
+    StopRunning(c);
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -294,7 +327,7 @@ void Runtime::ProcessDestroys() {
 void Runtime::Forget(Component& c) {
     routines_.StopAll(c, true);
     DropStart(c);
-    running_.Remove(c.order_);
+    StopRunning(c);
     --componentCount_;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 
 #include <functional>
+#include <array>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -100,6 +101,8 @@ public:
     std::size_t ComponentCount() const { return componentCount_; }
     // Components that get frame hooks now (started, enabled, on an active object).
     std::size_t RunningCount() const { return running_.size(); }
+    // Of those, the ones still called every frame (Update), once the others have been found out.
+    std::size_t UpdatingCount() const { return hooked_[0].size(); }
 
 private:
     friend class GameObject;
@@ -119,6 +122,11 @@ private:
     void FixedSteps();
     template <class Fn>
     void ForEachRunning(Fn fn);
+    // Calls `hook` on each component of hooked_[which]; those whose hook was the base's leave.
+    template <class Fn>
+    void ForEachHooked(std::size_t which, std::uint8_t skipBit, Fn hook);
+    void StartRunning(Component& c);
+    void StopRunning(Component& c);
     template <class Fn>
     void ForEachSystem(Fn fn);
     template <class Fn>
@@ -139,7 +147,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // any order; each knows its slot
     OrderedSlots<GameObject> roots_;                   // root objects, in creation order
-    OrderedSlots<Component> running_;                  // what gets frame hooks, in creation order
+    OrderedSlots<Component> running_;                  // started and enabled, in creation order: notices
+    // Of those, the ones that have the frame hook (Update, LateUpdate, FixedUpdate): a component
+    // whose hook turns out to be the base's leaves that list at its first call.
+    std::array<OrderedSlots<Component>, 3> hooked_;
     std::vector<Component*> pendingStart_;             // each knows its slot; gaps are null
     std::vector<Object*> pendingDestroy_;
     std::vector<Object*> destroyBatch_;

@@ -330,4 +330,33 @@ TEST_F(LifecycleTest, ManyDestroysInOneFrameLeaveTheSurvivorsRunningInOrder) {
     EXPECT_EQ(rt.RootObjects().size(), 20u);
 }
 
+// A level holds thousands of components without frame hooks (colliders, renderers, rectangles):
+// after their first frame the runtime calls only those that have one, and a hook still runs
+// after the component is switched off and on again.
+class OnlyLate : public Component {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+TEST_F(LifecycleTest, OnlyComponentsWithAFrameHookAreCalledAfterTheirFirstFrame) {
+    auto* go = GameObject::Create("many");
+    for (int i = 0; i < 100; ++i) go->AddComponent<Component>();
+    auto& r = go->AddComponent<Recorder>("r");
+    auto& late = go->AddComponent<OnlyLate>();
+    rt.Frame(0.02f);
+    EXPECT_EQ(rt.RunningCount(), 102u);
+    EXPECT_EQ(rt.UpdatingCount(), 1u) << "only the recorder has an Update";
+    r.SetEnabled(false);
+    late.SetEnabled(false);
+    rt.Frame(0.02f);
+    r.SetEnabled(true);
+    late.SetEnabled(true);
+    g_calls.clear();
+    rt.Frame(0.02f);
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "r.Update"), g_calls.end());
+    EXPECT_EQ(late.late, 2);
+    EXPECT_EQ(rt.UpdatingCount(), 1u);
+}
+
 }  // namespace
