@@ -319,12 +319,14 @@ void MaxManager::ShowBanner() {
 }
 
 void MaxManager::HideBanner() {
+    bannerWanted_ = false;
     if (auto* net = sdk::MediationNetwork::Find()) net->Banner().Hide(BannerId());
 }
 
 void MaxManager::ShowBannerInBottom() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     if (auto* net = sdk::MediationNetwork::Find()) {
+        bannerWanted_ = true;
         net->Banner().UpdatePosition(BannerId(), sdk::AdPosition::BottomCenter);
         net->Banner().Show(BannerId());
     }
@@ -333,6 +335,7 @@ void MaxManager::ShowBannerInBottom() {
 void MaxManager::ShowBannerInTop() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
+        bannerWanted_ = true;
         Net()->Banner().UpdatePosition(BannerId(), sdk::AdPosition::TopCenter);
         Net()->Banner().Show(BannerId());
     } catch (const std::exception&) {
@@ -343,7 +346,8 @@ void MaxManager::ShowBannerInTop() {
 void MaxManager::ShowMrec() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
-        HideBanner();
+        mrecShown_ = true;
+        Net()->Banner().Hide(BannerId());  // out of the MREC's way; still wanted once the MREC goes
         Net()->Mrec().UpdatePosition(MrecId(), sdk::AdPosition::CenterLeft);
         Net()->Mrec().Show(MrecId());
     } catch (const std::exception& e) {
@@ -354,7 +358,12 @@ void MaxManager::ShowMrec() {
 void MaxManager::HideMrec() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
-        Timer::Schedule(*this, 1.0f, [this] { ShowBanner(); });
+        mrecShown_ = false;
+        // The banner returns where it was, and only if no screen has hidden it since (the settings
+        // opened over the fail screen hide both) and no MREC is up again by then.
+        Timer::Schedule(*this, 1.0f, [this] {
+            if (bannerWanted_ && !mrecShown_) ShowBanner();
+        });
         Net()->Mrec().Hide(MrecId());
     } catch (const std::exception& e) {
         Log::Warning("Lỗi Inter: {}", e.what());

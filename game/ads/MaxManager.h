@@ -68,6 +68,10 @@ private:
 
     sdk::AdsConfig config_;
     std::string sdkKey_;
+    // What the screens last asked of the banner (shown or hidden); the MREC hides the banner's
+    // view while it is up without changing that.
+    bool bannerWanted_ = false;
+    bool mrecShown_ = false;
 };
 
 }  // namespace starlap

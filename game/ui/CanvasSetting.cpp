@@ -148,8 +148,11 @@ void Click() { SoundManager::PlayEfxSound(SoundManager::ins->UIClick); }
 
 }  // namespace
 
+// The settings show no ad: the MREC of the fail screen below goes too, or it would cover the
+// music slider and the graphics arrows. Closing reopens the fail screen, which shows it again.
 void CanvasSetting::Open() {
     AdsManager::ins->HideBanner();
+    AdsManager::ins->HideMrec();
     UICanvas::Open();
     ChooseControl(Player().steeringControll);
     // Moves the slider only when the stored volume differs; only a move ramps the music.
