@@ -53,7 +53,7 @@ void BuildTopBar(CanvasMainMenu& s, engine::Transform& root, const GarageConfig&
 
     // The top banner sits at the top centre: what must stay readable and pressable keeps to
     // the corners, or below the banner's strip.
-    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {270, 104}, {36, 30 + kTopRow}),
+    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {290, 104}, {36, 30 + kTopRow}),
                                  "+" + std::to_string(cfg.adsGold), ui::style::Secondary());
     engine::RectTransform::Of(money.transform().Find("Label")->gameObject()).anchorMax.x = 0.66f;
     garage::AdTag(money.transform(), ui::Corner({1, 0.5f}, {84, 56}, {16, 0}));
