@@ -16,9 +16,8 @@ using garage::Bind;
 constexpr int kSwatchColumns = 4;
 constexpr float kSwatch = 112.0f;
 constexpr float kSwatchPitch = 132.0f;
-// The second row of the top bar, and the first line clear of the top banner's 100 reference
-// pixels (a phone banner, 320x50 dp) with a gap.
-constexpr float kTopRow = 122.0f;
+// The first line clear of the top banner's 100 reference pixels (a phone banner, 320x50 dp),
+// with a gap.
 constexpr float kBelowBanner = 124.0f;
 
 // The gift wiggles while a daily reward is waiting.
@@ -52,8 +51,9 @@ void BuildTopBar(CanvasMainMenu& s, engine::Transform& root, const GarageConfig&
     s.txt_gold->alignment = engine::TextAlign::MiddleLeft;
 
     // The top banner sits at the top centre: what must stay readable and pressable keeps to
-    // the corners, or below the banner's strip.
-    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {290, 104}, {36, 30 + kTopRow}),
+    // the corners, or below the banner's strip. The ad for gold goes beside the daily gift, the
+    // other free gold.
+    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({1, 1}, {270, 104}, {340, 30}),
                                  "+" + std::to_string(cfg.adsGold), ui::style::Secondary());
     engine::RectTransform::Of(money.transform().Find("Label")->gameObject()).anchorMax.x = 0.66f;
     garage::AdTag(money.transform(), ui::Corner({1, 0.5f}, {84, 56}, {16, 0}));

@@ -69,12 +69,20 @@ inline engine::Selectable* PressReceiver(engine::GameObject* hit) {
 }
 
 // Every interactable press widget whose visible middle a pointer reaches when the ads are left
-// out of the hit test: what lies under another screen's dim, or scrolled out of its view, is not
-// the player's to press. Drag surfaces (scroll views, the showroom's drag area) take no presses
-// and are not listed.
-inline std::vector<Pressable> Pressables() {
-    std::vector<Pressable> out;
+// out of the hit test: what lies under another screen, or a dim that covers the whole window,
+// or is scrolled out of its view, is not the player's to press. Drag surfaces (scroll views, the
+// showroom's drag area) take no presses and are not listed. A widget hidden under something
+// smaller than the window (a panel of its own screen laid over it) is a fault: `covered` says
+// which and by what.
+struct PressableScan {
+    std::vector<Pressable> reachable;
+    std::vector<std::string> covered;
+};
+
+inline PressableScan ScanPressables() {
+    PressableScan out;
     const glm::vec2 screen{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const engine::UiRect window{{0.0f, 0.0f}, screen};
     const engine::GameObject* ads = engine::GameObject::Find(kAdOverlay);
     std::vector<std::pair<engine::GameObject*, engine::UiRect>> candidates;
     engine::UiWalker::Walk(screen, [&](const engine::UiNode& node) {
@@ -90,6 +98,21 @@ inline std::vector<Pressable> Pressables() {
         candidates.emplace_back(node.object, r);
     });
     for (auto& [object, rect] : candidates) {
+        bool underScreen = false;
+        const engine::GameObject* over = nullptr;
+        for (engine::GameObject* hit : engine::UiInput::RaycastAll(rect.center())) {
+            if (Under(*hit, ads)) continue;
+            if (Under(*hit, object)) break;
+            const engine::UiRect r = engine::RectTransform::Of(*hit).ScreenRect();
+            underScreen |= r.min.x <= window.min.x + 0.5f && r.min.y <= window.min.y + 0.5f && r.max.x >= window.max.x - 0.5f &&
+                           r.max.y >= window.max.y - 0.5f;
+            if (!over) over = hit;
+        }
+        if (underScreen) continue;
+        if (over) {
+            out.covered.push_back(PathOf(*object) + " " + Describe(rect) + " lies under " + PathOf(*over));
+            continue;
+        }
         engine::GameObject* first = nullptr;
         for (engine::GameObject* hit : engine::UiInput::RaycastAll(rect.center())) {
             if (!Under(*hit, ads)) {
@@ -98,10 +121,12 @@ inline std::vector<Pressable> Pressables() {
             }
         }
         engine::Selectable* receiver = PressReceiver(first);
-        if (receiver && &receiver->gameObject() == object) out.push_back({object, rect, PathOf(*object)});
+        if (receiver && &receiver->gameObject() == object) out.reachable.push_back({object, rect, PathOf(*object)});
     }
     return out;
 }
+
+inline std::vector<Pressable> Pressables() { return ScanPressables().reachable; }
 
 // The banner and MREC boxes on screen now.
 inline std::vector<Pressable> AdBoxes() {

@@ -223,7 +223,9 @@ TEST_P(ScreenLayoutWalk, NothingCoveredOverlappingOrCutAtAnyWindowShape) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         engine::Screen::SetSize(s.w, s.h);
         w.Frames(1);
-        const auto pressables = gametest::Pressables();
+        const auto scan = gametest::ScanPressables();
+        const auto& pressables = scan.reachable;
+        for (const auto& c : scan.covered) ADD_FAILURE() << c;
         EXPECT_FALSE(pressables.empty() && v.screen != UIID::UICBlockRaycast) << "nothing to press";
         const auto labels = fit.Labels();
         for (const auto& ad : gametest::AdBoxes()) {
