@@ -327,6 +327,7 @@ void MaxManager::ShowBannerInBottom() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     if (auto* net = sdk::MediationNetwork::Find()) {
         bannerWanted_ = true;
+        bannerPosition_ = sdk::AdPosition::BottomCenter;
         net->Banner().UpdatePosition(BannerId(), sdk::AdPosition::BottomCenter);
         net->Banner().Show(BannerId());
     }
@@ -336,6 +337,7 @@ void MaxManager::ShowBannerInTop() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
         bannerWanted_ = true;
+        bannerPosition_ = sdk::AdPosition::TopCenter;
         Net()->Banner().UpdatePosition(BannerId(), sdk::AdPosition::TopCenter);
         Net()->Banner().Show(BannerId());
     } catch (const std::exception&) {
@@ -359,10 +361,13 @@ void MaxManager::HideMrec() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
         mrecShown_ = false;
-        // The banner returns where it was, and only if no screen has hidden it since (the settings
-        // opened over the fail screen hide both) and no MREC is up again by then.
+        // The banner returns where the screens last asked for it (also when it was created after
+        // the ask, at the network's default place), and only if no screen has hidden it since (the
+        // settings opened over the fail screen hide both) and no MREC is up again by then.
         Timer::Schedule(*this, 1.0f, [this] {
-            if (bannerWanted_ && !mrecShown_) ShowBanner();
+            if (!bannerWanted_ || mrecShown_) return;
+            if (auto* net = sdk::MediationNetwork::Find()) net->Banner().UpdatePosition(BannerId(), bannerPosition_);
+            ShowBanner();
         });
         Net()->Mrec().Hide(MrecId());
     } catch (const std::exception& e) {

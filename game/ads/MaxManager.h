@@ -68,9 +68,10 @@ private:
 
     sdk::AdsConfig config_;
     std::string sdkKey_;
-    // What the screens last asked of the banner (shown or hidden); the MREC hides the banner's
-    // view while it is up without changing that.
+    // What the screens last asked of the banner (shown or hidden, and where); the MREC hides the
+    // banner's view while it is up without changing that.
     bool bannerWanted_ = false;
+    sdk::AdPosition bannerPosition_ = sdk::AdPosition::BottomCenter;
     bool mrecShown_ = false;
 };
 

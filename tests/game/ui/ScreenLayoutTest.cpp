@@ -11,6 +11,7 @@
 #include "game/boot/ScreenTemplates.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/garage/RewardClock.h"
+#include "game/ui/LevelScreens.h"
 #include "game/ui/UICanvas.h"
 #include "support/LevelRig.h"
 #include "support/ScreenLayout.h"
@@ -95,89 +96,123 @@ public:
     }
 };
 
+// The ads a screen shows, as the walk finds them drawn.
+constexpr const char* kTopBanner = "the banner at the top";
+constexpr const char* kBottomBanner = "the banner at the bottom";
+constexpr const char* kMrec = "the MREC";
+constexpr const char* kNoAd = "no ad";
+
+std::string AdsDrawn() {
+    std::string out;
+    for (const auto& ad : gametest::AdBoxes()) {
+        if (!out.empty()) out += " and ";
+        out += ad.path == "AdOverlay/Mrec" ? kMrec : (ad.rect.min.y <= 0.5f ? kTopBanner : kBottomBanner);
+    }
+    return out.empty() ? kNoAd : out;
+}
+
 // How a player comes to a screen: the steps from the game's start, named for the failure.
 struct Visit {
     const char* name;
-    UIID screen;  // the screen it ends on; the table reaches every screen of the game
+    UIID screen;      // the screen it ends on; the table reaches every screen of the game
+    const char* ads;  // what it shows of the banner and the MREC
     ::testing::AssertionResult (*reach)(Walk&);
 };
 
 const Visit kVisits[] = {
-    {"the daily calendar at the start", UIID::UICDailyLogin, [](Walk&) { return ::testing::AssertionSuccess(); }},
-    {"the main menu", UIID::UICMainMenu, [](Walk& w) { return w.MainMenu(); }},
-    {"the main menu with a car not owned", UIID::UICMainMenu, [](Walk& w) { return w.CarNotOwned(); }},
-    {"the paint panel", UIID::UICMainMenu,
+    {"the daily calendar at the start", UIID::UICDailyLogin, kBottomBanner, [](Walk&) { return ::testing::AssertionSuccess(); }},
+    {"the daily calendar after the claim", UIID::UICDailyLogin, kBottomBanner,
+     [](Walk& w) { return w.Press(kUi + "UICDailyLogin/Panel/btn_getDaily0/obj_btnGet"); }},
+    {"the main menu", UIID::UICMainMenu, kTopBanner, [](Walk& w) { return w.MainMenu(); }},
+    {"the main menu with a car not owned", UIID::UICMainMenu, kTopBanner, [](Walk& w) { return w.CarNotOwned(); }},
+    {"the paint panel", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          return w.Press(kMenu + "btn_tabPaint");
      }},
-    {"the unlock offer", UIID::UICMainMenu,
+    {"the unlock offer", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          if (auto r = w.CarNotOwned(); !r) return r;
          return w.Press(kMenu + "obj_homePanel/obj_lockPanel/btn_buyCar");
      }},
-    {"the notice of too little gold", UIID::UICMainMenu,
+    {"the notice of too little gold", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          w.player().gold = 0;
          if (auto r = w.CarNotOwned(); !r) return r;
          return w.Press(kMenu + "obj_homePanel/obj_lockPanel/btn_buyCar");
      }},
-    {"the press blocker over the main menu", UIID::UICBlockRaycast,
+    {"the press blocker over the main menu", UIID::UICBlockRaycast, kTopBanner,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          w.ui().OpenUI(UIID::UICBlockRaycast);
          return ::testing::AssertionSuccess();
      }},
-    {"the level map", UIID::UICLevels,
+    {"the level map", UIID::UICLevels, kBottomBanner,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          return w.Press(kMenu + "obj_homePanel/btn_play");
      }},
-    {"the settings from the main menu", UIID::UICSetting,
+    {"the level map with every level done", UIID::UICLevels, kBottomBanner,
+     [](Walk& w) {
+         const int levels = LevelCount();
+         w.player().maxLevel = levels;
+         w.player().levelStars.assign(static_cast<std::size_t>(levels), 2);
+         w.player().yourTime.assign(static_cast<std::size_t>(levels), 754.125f);
+         if (auto r = w.MainMenu(); !r) return r;
+         return w.Press(kMenu + "obj_homePanel/btn_play");
+     }},
+    {"the settings from the main menu", UIID::UICSetting, kNoAd,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          return w.Press(kMenu + "btn_settings");
      }},
-    {"the control schemes", UIID::UICControllers,
+    {"the control schemes", UIID::UICControllers, kNoAd,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          if (auto r = w.Press(kMenu + "btn_settings"); !r) return r;
          return w.Press(kUi + "UICSetting/Panel/Btn_openControllers");
      }},
-    {"no connection at home", UIID::UICMainMenu,
+    {"the control schemes at scheme C", UIID::UICControllers, kNoAd,
+     [](Walk& w) {
+         if (auto r = w.MainMenu(); !r) return r;
+         if (auto r = w.Press(kMenu + "btn_settings"); !r) return r;
+         if (auto r = w.Press(kUi + "UICSetting/Panel/btn_Control_C"); !r) return r;
+         return w.Press(kUi + "UICSetting/Panel/Btn_openControllers");
+     }},
+    {"no connection at home", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          return w.Offline();
      }},
-    {"a level, scheme A", UIID::UICGamePlay, [](Walk& w) { return w.Level(0); }},
-    {"a level, scheme B", UIID::UICGamePlay, [](Walk& w) { return w.Level(1); }},
-    {"a level, scheme C", UIID::UICGamePlay, [](Walk& w) { return w.Level(2); }},
-    {"a level, scheme D", UIID::UICGamePlay, [](Walk& w) { return w.Level(3); }},
-    {"no connection in a level", UIID::UICGamePlay,
+    {"a level, scheme A", UIID::UICGamePlay, kBottomBanner, [](Walk& w) { return w.Level(0); }},
+    {"a level, scheme B", UIID::UICGamePlay, kBottomBanner, [](Walk& w) { return w.Level(1); }},
+    {"a level, scheme C", UIID::UICGamePlay, kBottomBanner, [](Walk& w) { return w.Level(2); }},
+    {"a level, scheme D", UIID::UICGamePlay, kBottomBanner, [](Walk& w) { return w.Level(3); }},
+    {"no connection in a level", UIID::UICGamePlay, kBottomBanner,
      [](Walk& w) {
          if (auto r = w.Level(0); !r) return r;
          return w.Offline();
      }},
-    {"the pause menu", UIID::UICGamePlay, [](Walk& w) { return w.Paused(); }},
-    {"the settings over the pause menu", UIID::UICSetting,
+    {"the pause menu", UIID::UICGamePlay, kBottomBanner, [](Walk& w) { return w.Paused(); }},
+    {"the settings over the pause menu", UIID::UICSetting, kNoAd,
      [](Walk& w) {
          if (auto r = w.Paused(); !r) return r;
          return w.Press(kGameplay + "obj_GameMenu/Panel/Btn_openSetting");
      }},
-    {"the fail screen", UIID::UICFail, [](Walk& w) { return w.Crashed(); }},
-    {"the settings over the fail screen", UIID::UICSetting,
+    {"the fail screen", UIID::UICFail, kMrec, [](Walk& w) { return w.Crashed(); }},
+    {"the settings over the fail screen", UIID::UICSetting, kNoAd,
      [](Walk& w) {
          if (auto r = w.Crashed(); !r) return r;
          return w.Press(kUi + "UICFail/Panel/Btn_OpenSetting");
      }},
-    {"the fail screen again after its settings", UIID::UICFail,
+    {"the fail screen again after its settings", UIID::UICFail, kMrec,
      [](Walk& w) {
          if (auto r = w.Crashed(); !r) return r;
          if (auto r = w.Press(kUi + "UICFail/Panel/Btn_OpenSetting"); !r) return r;
          w.Run(1.5);
          return w.Press(kUi + "UICSetting/Panel/CloseButton");
      }},
-    {"the victory screen", UIID::UICVictory,
+    {"the victory screen", UIID::UICVictory, kMrec,
      [](Walk& w) {
          if (auto r = w.Level(0); !r) return r;
          w.Touch("Start");
@@ -185,7 +220,15 @@ const Visit kVisits[] = {
          w.Touch("Finish");
          return w.Await(UIID::UICVictory);
      }},
-    {"the main menu back from a level, a car not owned", UIID::UICMainMenu,
+    {"the victory screen with one star", UIID::UICVictory, kMrec,
+     [](Walk& w) {
+         if (auto r = w.Level(0); !r) return r;
+         w.Touch("Start");
+         w.Run(w.levelData(1).time2Star + 1.0);
+         w.Touch("Finish");
+         return w.Await(UIID::UICVictory);
+     }},
+    {"the main menu back from a level, a car not owned", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          if (auto r = w.Paused(); !r) return r;
          w.player().timeGetReward = RewardClock::Now() - 3600;  // today's reward taken: Home opens on the menu
@@ -223,6 +266,7 @@ TEST_P(ScreenLayoutWalk, NothingCoveredOverlappingOrCutAtAnyWindowShape) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         engine::Screen::SetSize(s.w, s.h);
         w.Frames(1);
+        EXPECT_EQ(AdsDrawn(), v.ads);
         const auto scan = gametest::ScanPressables();
         const auto& pressables = scan.reachable;
         for (const auto& c : scan.covered) ADD_FAILURE() << c;
