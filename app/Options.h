@@ -22,6 +22,7 @@ struct Options {
     double screenshotAt = -1.0;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;            // --size was given: it wins over the size the last run left
     bool drive = false;
     std::string driveFile;             // empty: standard input
     std::string remoteConfigFile;

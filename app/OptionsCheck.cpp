@@ -46,6 +46,7 @@ std::string ParseSize(Options& o, const std::string& text) {
     }
     o.width = w;
     o.height = h;
+    o.sizeGiven = true;
     return {};
 }
 

@@ -32,7 +32,9 @@ int RunWindowedDriven(engine::Runtime& rt, const WindowedOptions& options, const
         j["path"] = path;
         return j;
     });
-    return driver.Run(in, out);
+    const int code = driver.Run(in, out);
+    RememberWindow(session, options);
+    return code;
 }
 
 }  // namespace app

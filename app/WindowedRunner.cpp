@@ -1,6 +1,8 @@
 #include "app/WindowedRunner.h"
 
 #include "app/StopSignals.h"
+#include "app/OptionsCheck.h"
+#include "app/WindowMemory.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -17,7 +19,23 @@ engine::WindowedSessionOptions SessionOptions(const WindowedOptions& options) {
     o.screenshotAt = options.screenshotAt;
     o.runFor = options.runFor;
     o.stopRequested = StopRequested;
+    if (options.offscreen) return o;
+    if (auto last = LoadWindowState()) {
+        o.window.fullscreen = last->fullscreen;
+        if (!options.sizeGiven) {
+            o.window.width = last->width;
+            o.window.height = last->height;
+            o.window.fitDisplay = true;  // the display may be smaller than the last run's
+        }
+    }
     return o;
+}
+
+void RememberWindow(engine::WindowedSession& session, const WindowedOptions& options) {
+    const engine::SdlWindow* window = session.window();
+    if (options.offscreen || !window) return;
+    const glm::ivec2 size = glm::clamp(window->windowedSize(), glm::ivec2(OptionLimits::kSmallestSide), glm::ivec2(OptionLimits::kLargestSide));
+    SaveWindowState({size.x, size.y, window->fullscreen()});
 }
 
 int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::function<void()>& start) {
@@ -30,6 +48,7 @@ int RunWindowed(engine::Runtime& rt, const WindowedOptions& options, const std::
     engine::AudioSystem::InstallOpeningAfterFirstFrame(rt);
     start();
     const int code = session.Run();
+    RememberWindow(session, options);
     if (StopRequested()) engine::Log::Info("{} received: quitting", StopSignalName());
     return code;
 }

@@ -194,6 +194,7 @@ int RunGame(const app::Options& options) {
     w.offscreen = options.offscreen;
     w.width = options.width;
     w.height = options.height;
+    w.sizeGiven = options.sizeGiven;
     w.screenshotPath = options.screenshotPath;
     w.screenshotAt = options.screenshotAt;
     w.runFor = options.runFor;

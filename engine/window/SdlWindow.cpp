@@ -34,8 +34,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Config& config) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(config.width, 64),
-                                  std::max(config.height, 64), flags);
+    glm::ivec2 size{std::max(config.width, 64), std::max(config.height, 64)};
+    SDL_Rect usable{};
+    if (config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 64 && usable.h >= 64) {
+        size = glm::min(size, glm::ivec2(usable.w, usable.h));
+    }
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!w->window_) {
         Log::Error("The window cannot open on the '{}' video driver: {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
                    SDL_GetError());
@@ -51,12 +55,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Config& config) {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     w->id_ = SDL_GetWindowID(w->window_);
     w->fullscreen_ = config.fullscreen;
+    w->restoreSize_ = size;
+    Screen::SetFullscreen(config.fullscreen);
     w->SyncScreenSize();
     w->ApplySleepSetting();
     // Desktop SDL starts text input by default, which pops IME windows up over the game.
     SDL_StopTextInput();
-    Log::Info("Window {}x{} points, {}x{} pixels, on the '{}' video driver", w->windowSize().x, w->windowSize().y, w->drawableSize().x,
-              w->drawableSize().y, SDL_GetCurrentVideoDriver());
+    Log::Info("Window {}x{} points, {}x{} pixels{}, on the '{}' video driver", w->windowSize().x, w->windowSize().y,
+              w->drawableSize().x, w->drawableSize().y, w->fullscreen_ ? ", fullscreen" : "", SDL_GetCurrentVideoDriver());
     return w;
 }
 
@@ -67,11 +73,20 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::ToggleFullscreen() {
-    const bool want = !fullscreen_;
+    Screen::SetFullscreen(!fullscreen_);
+    ApplyDisplayMode();
+}
+
+void SdlWindow::ApplyDisplayMode() {
+    const bool want = Screen::fullscreen();
+    if (want == fullscreen_) return;
+    const glm::ivec2 before = windowSize();
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("Fullscreen could not be {}: {}", want ? "entered" : "left", SDL_GetError());
+        Screen::SetFullscreen(fullscreen_);
         return;
     }
+    if (want) restoreSize_ = before;
     fullscreen_ = want;
     SyncScreenSize();
 }

@@ -21,6 +21,7 @@ public:
         int height = 720;
         bool offscreen = false;  // SDL's offscreen driver: a real GL context and no display
         bool fullscreen = false;
+        bool fitDisplay = false;  // shrink the size to the display's usable area (a remembered size)
     };
 
     // nullptr, with the reason logged, when SDL video or the GL context cannot start.
@@ -29,9 +30,16 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // F11: asks engine::Screen for the other state and applies it at once.
     void ToggleFullscreen();
+    // Enters or leaves fullscreen when engine::Screen asks for the other state than the window's;
+    // a switch SDL refuses is logged and Screen is set back to what the window kept.
+    void ApplyDisplayMode();
     bool fullscreen() const { return fullscreen_; }
     glm::ivec2 windowSize() const;    // points: mouse coordinates
+    // The size in points the window has when not fullscreen (while fullscreen, the size it goes
+    // back to): what a run remembers for the next.
+    glm::ivec2 windowedSize() const { return fullscreen_ ? restoreSize_ : windowSize(); }
     glm::ivec2 drawableSize() const;  // pixels: the frame
     // Pixels per point, to turn mouse coordinates into frame pixels.
     glm::vec2 pixelsPerPoint() const;
@@ -50,6 +58,7 @@ private:
     void* context_ = nullptr;
     unsigned id_ = 0;
     bool fullscreen_ = false;
+    glm::ivec2 restoreSize_{0};
     int appliedSleep_ = 0x7fffffff;
 };
 

@@ -52,6 +52,7 @@ bool WindowedSession::ScreenshotDue() const {
 bool WindowedSession::Step(float dt) {
     events_->Poll();
     window_->ApplySleepSetting();
+    window_->ApplyDisplayMode();
     if (Finished()) return false;
     rt_.Frame(dt);
     window_->Swap();

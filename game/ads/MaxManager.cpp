@@ -408,12 +408,15 @@ void MaxManager::ShowBanner() {
 }
 
 void MaxManager::HideBanner() {
+    bannerWanted_ = false;
     if (auto* net = sdk::MediationNetwork::Find()) net->Banner().Hide(BannerId());
 }
 
 void MaxManager::ShowBannerInBottom() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     if (auto* net = sdk::MediationNetwork::Find()) {
+        bannerWanted_ = true;
+        bannerPosition_ = sdk::AdPosition::BottomCenter;
         net->Banner().UpdatePosition(BannerId(), sdk::AdPosition::BottomCenter);
         net->Banner().Show(BannerId());
     }
@@ -422,6 +425,8 @@ void MaxManager::ShowBannerInBottom() {
 void MaxManager::ShowBannerInTop() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
+        bannerWanted_ = true;
+        bannerPosition_ = sdk::AdPosition::TopCenter;
         Net()->Banner().UpdatePosition(BannerId(), sdk::AdPosition::TopCenter);
         Net()->Banner().Show(BannerId());
     } catch (const std::exception&) {
@@ -432,7 +437,8 @@ void MaxManager::ShowBannerInTop() {
 void MaxManager::ShowMrec() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
-        HideBanner();
+        mrecShown_ = true;
+        Net()->Banner().Hide(BannerId());  // out of the MREC's way; still wanted once the MREC goes
         Net()->Mrec().UpdatePosition(MrecId(), sdk::AdPosition::CenterLeft);
         Net()->Mrec().Show(MrecId());
     } catch (const std::exception& e) {
@@ -443,7 +449,15 @@ void MaxManager::ShowMrec() {
 void MaxManager::HideMrec() {
     if (InEditor() || AdsSDK::ins->isNoAds) return;
     try {
-        Timer::Schedule(*this, 1.0f, [this] { ShowBanner(); });
+        mrecShown_ = false;
+        // The banner returns where the screens last asked for it (also when it was created after
+        // the ask, at the network's default place), and only if no screen has hidden it since (the
+        // settings opened over the fail screen hide both) and no MREC is up again by then.
+        Timer::Schedule(*this, 1.0f, [this] {
+            if (!bannerWanted_ || mrecShown_) return;
+            if (auto* net = sdk::MediationNetwork::Find()) net->Banner().UpdatePosition(BannerId(), bannerPosition_);
+            ShowBanner();
+        });
         Net()->Mrec().Hide(MrecId());
     } catch (const std::exception& e) {
         Log::Warning("Lỗi Inter: {}", e.what());

@@ -88,6 +88,11 @@ private:
     // unheard, and a load counted as in flight would hold off the first real one.
     bool sdkInitialized_ = false;
     LoadRetry interstitialLoad_, rewardedLoad_, bannerLoad_, mrecLoad_;
+    // What the screens last asked of the banner (shown or hidden, and where); the MREC hides the
+    // banner's view while it is up without changing that.
+    bool bannerWanted_ = false;
+    sdk::AdPosition bannerPosition_ = sdk::AdPosition::BottomCenter;
+    bool mrecShown_ = false;
 };
 
 }  // namespace starlap

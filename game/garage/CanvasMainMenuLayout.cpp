@@ -18,6 +18,9 @@ using garage::Bind;
 constexpr int kSwatchColumns = 4;
 constexpr float kSwatch = 112.0f;
 constexpr float kSwatchPitch = 132.0f;
+// The first line clear of the top banner's 100 reference pixels (a phone banner, 320x50 dp),
+// with a gap.
+constexpr float kBelowBanner = 124.0f;
 
 // The gift wiggles while a daily reward is waiting.
 engine::AnimatorController GiftWiggle() {
@@ -49,13 +52,16 @@ void BuildTopBar(CanvasMainMenu& s, engine::Transform& root, const GarageConfig&
     engine::RectTransform::Of(s.txt_gold->gameObject()).anchorMin.x = 0.27f;
     s.txt_gold->alignment = engine::TextAlign::MiddleLeft;
 
-    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({0, 1}, {270, 104}, {450, 30}),
+    // The top banner sits at the top centre: what must stay readable and pressable keeps to
+    // the corners, or below the banner's strip. The ad for gold goes beside the daily gift, the
+    // other free gold.
+    auto& money = ui::MakeButton("btn_watchAdsGetMoney", root, ui::Corner({1, 1}, {270, 104}, {340, 30}),
                                  "+" + std::to_string(cfg.adsGold), ui::style::Secondary());
     engine::RectTransform::Of(money.transform().Find("Label")->gameObject()).anchorMax.x = 0.66f;
     garage::AdTag(money.transform(), ui::Corner({1, 0.5f}, {84, 56}, {16, 0}));
     Bind(money, s, [](CanvasMainMenu& m) { m.Btn_watchAdsGetMoney(); });
 
-    auto& name = garage::Plate("CarName", root, ui::Corner({0.5f, 1}, {420, 104}, {0, 30}), col::kShade);
+    auto& name = garage::Plate("CarName", root, ui::Corner({0.5f, 1}, {420, 104}, {0, kBelowBanner}), col::kShade);
     s.txt_carName = &ui::MakeText("txt_carName", name.transform(), ui::Fill(), "", 64, col::kWhite);
 
     auto& settings = ui::MakeButton("btn_settings", root, ui::Corner({1, 1}, {116, 116}, {36, 26}), "\u2699",
@@ -118,7 +124,7 @@ void BuildLockPanel(CanvasMainMenu& s, engine::Transform& home) {
     s.grp_buyCar = &buy.gameObject().AddComponent<engine::CanvasGroup>();
     Bind(buy, s, [](CanvasMainMenu& m) { m.Btn_buyCar(); });
     auto& watch = ui::MakeButton("btn_watchAdsToBuyCar", t, ui::Corner({1, 0}, {330, 92}, {24, 20}), "WATCH",
-                                 ui::style::Secondary());
+                                 {ui::style::Secondary().plate, ui::style::Secondary().label, 50.0f});
     engine::RectTransform::Of(watch.transform().Find("Label")->gameObject()).anchorMax.x = 0.66f;
     garage::AdTag(watch.transform(), ui::Corner({1, 0.5f}, {84, 56}, {18, 0}));
     Bind(watch, s, [](CanvasMainMenu& m) { m.Btn_watchAdsToBuyCar(); });

@@ -1,6 +1,7 @@
 #include "game/ui/AdOverlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFocus.h"
@@ -70,7 +71,8 @@ AdOverlay& AdOverlay::Build() {
     overlay.full_ = MakeBox(canvas.transform(), "FullScreenAd", true, kFullScreenText.x, kFullScreenText.y);
     auto& full = overlay.full_.root->transform();
     overlay.countdown_ = &ui::MakeText("txt_countdown", full, ui::At({0.5f, 0.12f}, {900, 80}), "", 44, ui::color::kWhite);
-    auto& close = ui::MakeImage("btn_close", full, ui::At({0.95f, 0.92f}, {110, 110}), glm::vec4(0, 0, 0, 0.6f), "circle");
+    // Top left: under the top-right corner lie the main menu's settings and the level's pause.
+    auto& close = ui::MakeImage("btn_close", full, ui::Corner({0, 1}, {110, 110}, {40, 30}), glm::vec4(0, 0, 0, 0.6f), "circle");
     ui::MakeText("X", close.transform(), ui::Fill(), "✕", 64, ui::color::kWhite);
     engine::Ref<AdOverlay> self = &overlay;
     close.gameObject().AddComponent<engine::Button>().onClick.AddListener([self] {
@@ -78,6 +80,9 @@ AdOverlay& AdOverlay::Build() {
     });
     overlay.closeButton_ = &close.gameObject();
     close.gameObject().AddComponent<engine::FocusFirst>();
+    auto& guard = ui::MakeImage("CloseGuard", canvas.transform(), ui::Fill(), glm::vec4(0.0f));
+    guard.gameObject().SetActive(false);
+    overlay.closeGuard_ = &guard.gameObject();
     canvas.SetActive(true);
     return overlay;
 }
@@ -101,6 +106,7 @@ void AdOverlay::LateUpdate() {
     std::optional<sdk::FullScreenAdView> view;
     if (med) view = med->OnScreen();
     if (!view && dir) view = dir->OnScreen();
+    GuardAfterClose(view.has_value());
     ShowFullScreen(view);
     std::optional<sdk::AdViewState> banner, mrec;
     if (med) {
@@ -128,6 +134,16 @@ void AdOverlay::ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view)
                                     ? "Reward in " + std::to_string(static_cast<int>(std::ceil(view->secondsLeft))) + " s"
                                     : (view->canClose ? "Tap ✕ to close" : "");
     if (countdown_->text() != caption) countdown_->SetText(caption);
+}
+
+void AdOverlay::GuardAfterClose(bool fullScreenUp) {
+    const float now = engine::Time::unscaledTime();
+    if (!fullScreenUp && full_.root->activeSelf()) {
+        guardUntil_ = now + kCloseGuardSeconds;
+        closeGuard_->SetActive(true);
+    } else if (fullScreenUp || now >= guardUntil_) {
+        closeGuard_->SetActive(false);
+    }
 }
 
 void AdOverlay::ShowView(Box& box, const std::optional<sdk::AdViewState>& state) {

@@ -21,6 +21,10 @@ public:
     static AdOverlay& Build();
     // A full-screen ad covers the screen now.
     static bool FullScreenShown();
+    // How long after a full-screen ad leaves the screen presses still go nowhere: the second
+    // click of a double click on its close button, or a tap on an ad that closed by itself,
+    // would otherwise land on the screen below (the settings button, the pause button).
+    static constexpr float kCloseGuardSeconds = 0.5f;
 
     void LateUpdate() override;
     // The player's close: the network on screen takes its ad down.
@@ -40,12 +44,15 @@ private:
     static Box MakeBox(engine::Transform& parent, const char* name, bool fullScreen, float headlineSize, float bodySize);
     static void Fill(Box& box, const sdk::HouseCreative& creative);
     void ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view);
+    void GuardAfterClose(bool fullScreenUp);
     void ShowView(Box& box, const std::optional<sdk::AdViewState>& state);
 
     static inline engine::Ref<AdOverlay> ins_;
     Box full_, banner_, mrec_;
     engine::Ref<engine::Text> countdown_;
     engine::Ref<engine::GameObject> closeButton_;
+    engine::Ref<engine::GameObject> closeGuard_;  // a clear full-screen catcher of presses
+    float guardUntil_ = 0.0f;                     // unscaled time
 };
 
 }  // namespace starlap

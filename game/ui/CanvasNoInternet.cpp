@@ -29,7 +29,7 @@ engine::GameObject& BuildNoInternetGate() {
     icon.raycastTarget = false;
     ui::MakeText("Cross", icon.transform(), ui::Fill(), "✕", 96, col::kWhite);
     ui::MakeText("Title", p, ui::At({0.5f, 0.5f}, {1000, 110}), "NO CONNECTION", 88, col::kWhite);
-    ui::MakeText("Body", p, ui::At({0.5f, 0.365f}, {1000, 60}), "Connect to Wi-Fi or mobile data, then continue.", 40, col::kSoft);
+    ui::MakeText("Body", p, ui::At({0.5f, 0.365f}, {1000, 60}), "Connect to Wi-Fi or mobile data, then continue.", 36, col::kSoft);
     auto& cont = ui::MakeButton("BtnContinue", p, ui::At({0.5f, 0.15f}, {480, 124}), "CONTINUE", ui::style::Primary());
     cont.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(cont, gate, &CanvasNoInternet::BtnContinue);

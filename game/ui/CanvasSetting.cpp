@@ -1,6 +1,7 @@
 #include "game/ui/CanvasSetting.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
@@ -14,6 +15,8 @@
 #include "game/ui/UiBuild.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace starlap {
 
@@ -59,8 +62,8 @@ engine::Text& Label(engine::Transform& parent, const char* name, const ui::Place
 }
 
 void BuildVolume(CanvasSetting& s, engine::Transform& p) {
-    Label(p, "MusicLabel", ui::At({0.235f, 0.78f}, {620, 60}), "MUSIC");
-    auto& track = ui::MakeImage("slider_volume", p, ui::At({0.205f, 0.70f}, {560, 44}), col::kShade, "rounded");
+    Label(p, "MusicLabel", ui::At({0.235f, 0.82f}, {620, 60}), "MUSIC");
+    auto& track = ui::MakeImage("slider_volume", p, ui::At({0.2f, 0.745f}, {520, 44}), col::kShade, "rounded");
     auto& slider = track.gameObject().AddComponent<engine::Slider>();
     auto& fill = ui::MakeImage("Fill", track.transform(), ui::Fill(), col::kAccent, "rounded");
     fill.raycastTarget = false;
@@ -74,24 +77,39 @@ void BuildVolume(CanvasSetting& s, engine::Transform& p) {
         if (CanvasSetting* o = self.Get()) o->OnVolumeChanged();
     });
     s.slider_volume = &slider;
-    s.txt_volume = &ui::MakeText("txt_volume", p, ui::At({0.435f, 0.70f}, {170, 60}), "100%", 46, col::kWhite);
+    // Clear of the handle, which reaches half its width past the track's end at 100 %.
+    s.txt_volume = &ui::MakeText("txt_volume", p, ui::At({0.45f, 0.745f}, {170, 60}), "100%", 46, col::kWhite);
 }
 
 void BuildQuality(CanvasSetting& s, engine::Transform& p) {
-    Label(p, "QualityLabel", ui::At({0.235f, 0.56f}, {620, 60}), "GRAPHICS");
-    auto& down = ui::MakeButton("Btn_qualityDown", p, ui::At({0.085f, 0.47f}, {120, 110}), "◀", ui::style::Secondary());
+    Label(p, "QualityLabel", ui::At({0.235f, 0.635f}, {620, 60}), "GRAPHICS");
+    auto& down = ui::MakeButton("Btn_qualityDown", p, ui::At({0.085f, 0.55f}, {120, 110}), "◀", ui::style::Secondary());
     engine::Ref<CanvasSetting> self = &s;
     down.onClick.AddListener([self] {
         if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(true);
     });
-    auto& plate = ui::MakeImage("QualityPlate", p, ui::At({0.225f, 0.47f}, {300, 110}), col::kShade, "rounded");
+    auto& plate = ui::MakeImage("QualityPlate", p, ui::At({0.225f, 0.55f}, {300, 110}), col::kShade, "rounded");
     s.txt_quality = &ui::MakeText("txt_quality", plate.transform(), ui::Fill(), "", 54, col::kAccent);
-    auto& up = ui::MakeButton("Btn_qualityUp", p, ui::At({0.365f, 0.47f}, {120, 110}), "▶", ui::style::Secondary());
+    auto& up = ui::MakeButton("Btn_qualityUp", p, ui::At({0.365f, 0.55f}, {120, 110}), "▶", ui::style::Secondary());
     up.onClick.AddListener([self] {
         if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(false);
     });
-    s.txt_qualityNote = &ui::MakeText("txt_qualityNote", p, ui::At({0.235f, 0.385f}, {640, 50}), "", 32, col::kSoft,
+    s.txt_qualityNote = &ui::MakeText("txt_qualityNote", p, ui::At({0.235f, 0.465f}, {640, 50}), "", 32, col::kSoft,
                                       engine::TextAlign::MiddleLeft);
+}
+
+void BuildDisplay(CanvasSetting& s, engine::Transform& p) {
+    Label(p, "DisplayLabel", ui::At({0.235f, 0.375f}, {620, 60}), "DISPLAY");
+    engine::Ref<CanvasSetting> self = &s;
+    for (auto [name, label, x, width, on] : {std::tuple{"Btn_windowed", "WINDOW", 0.13f, 290.0f, false},
+                                             std::tuple{"Btn_fullscreen", "FULLSCREEN", 0.33f, 330.0f, true}}) {
+        auto& b = ui::MakeButton(name, p, ui::At({x, 0.29f}, {width, 100}), label, {s.sprNotChoose.color, col::kWhite, 40.0f});
+        const bool fullscreen = on;
+        b.onClick.AddListener([self, fullscreen] {
+            if (CanvasSetting* o = self.Get()) o->Btn_fullscreen(fullscreen);
+        });
+        (on ? s.imgBtnFullscreen : s.imgBtnWindowed) = b.gameObject().GetComponent<engine::Image>();
+    }
 }
 
 void BuildSchemes(CanvasSetting& s, engine::Transform& p) {
@@ -131,14 +149,16 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
 
     BuildVolume(screen, p);
     BuildQuality(screen, p);
+    BuildDisplay(screen, p);
     BuildSchemes(screen, p);
-    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.19f}, {620, 120}), "TRY EACH SCHEME ▶",
+    auto& more = ui::MakeButton("Btn_openControllers", p, ui::At({0.235f, 0.13f}, {620, 110}), "TRY EACH SCHEME ▶",
                                 ui::style::Primary());
     more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 44;
     ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
-    auto& keys = ui::MakeButton("Btn_openKeyBindings", p, ui::At({0.235f, 0.065f}, {620, 100}), "KEYS & PAD ▶",
+    // Under the scheme's picture: the keys and the pad are the other way to drive.
+    auto& keys = ui::MakeButton("Btn_openKeyBindings", p, ui::At({0.72f, 0.05f}, {560, 80}), "KEYS & PAD ▶",
                                 ui::style::Secondary());
-    keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 42;
+    keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
     ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
     BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
     return &canvas;
@@ -154,14 +174,38 @@ void Click() { SoundManager::PlayEfxSound(SoundManager::ins->UIClick); }
 
 }  // namespace
 
+// The settings show no ad: the MREC of the fail screen below goes too, or it would cover the
+// music slider and the graphics arrows. Closing reopens the fail screen, which shows it again.
 void CanvasSetting::Open() {
     AdsManager::ins->HideBanner();
+    AdsManager::ins->HideMrec();
     UICanvas::Open();
     ChooseControl(Player().steeringControll);
     // Moves the slider only when the stored volume differs; only a move ramps the music.
     slider_volume->SetValue(Player().volume);
     txt_volume->SetText(std::to_string(static_cast<int>(std::lround(slider_volume->value() * 100.0f))) + "%");
     ShowQuality();
+    ShowDisplay();
+}
+
+void CanvasSetting::Update() {
+    if (engine::Screen::fullscreen() != shownFullscreen_) ShowDisplay();
+}
+
+void CanvasSetting::Btn_fullscreen(bool on) {
+    Click();
+    engine::Screen::SetFullscreen(on);
+    ShowDisplay();
+}
+
+void CanvasSetting::ShowDisplay() {
+    shownFullscreen_ = engine::Screen::fullscreen();
+    for (auto [img, chosen] : {std::pair{imgBtnWindowed.Get(), !shownFullscreen_}, std::pair{imgBtnFullscreen.Get(), shownFullscreen_}}) {
+        if (!img) continue;
+        const ImageLook& look = chosen ? sprChoose : sprNotChoose;
+        img->sprite = look.sprite;
+        img->color = look.color;
+    }
 }
 
 void CanvasSetting::HideAllChoose() {

@@ -1,6 +1,7 @@
 // The settings screen (UICSetting): the music volume (a slider that ramps the music as it moves),
-// the graphics quality LOW / MEDIUM / HIGH (applied to the renderer at once), and the control
-// scheme A-D, each button with a picture of its on-screen layout. It opens from the main menu,
+// the graphics quality LOW / MEDIUM / HIGH (applied to the renderer at once), the display (in a
+// window or fullscreen, as F11 switches it), and the control scheme A-D, each button with a
+// picture of its on-screen layout. It opens from the main menu,
 // the pause menu and the fail screen; closing it returns to the screen that fits the scene: the
 // main menu at home, the fail screen in a level that has ended, nothing over a paused level.
 //
@@ -58,6 +59,8 @@ public:
     engine::Ref<engine::Text> txt_volume;       // the slider's value in per cent
     engine::Ref<engine::Text> txt_qualityNote;  // what the quality level changes
     engine::Ref<engine::GameObject> obj_tilt;   // shown for a scheme outside 0..3
+    engine::Ref<engine::Image> imgBtnWindowed;    // the display's two choices, chosen one marked
+    engine::Ref<engine::Image> imgBtnFullscreen;
 
     void Open() override;
     void CloseButton();
@@ -69,11 +72,18 @@ public:
     void btn_Control_D() { ChooseControl(3); }
     void Btn_openControllers();
     void Btn_openKeyBindings();
+    // Asks for fullscreen or a window; the window layer switches at its next frame.
+    void Btn_fullscreen(bool on);
+    // Follows a switch made with F11 while the screen is open.
+    void Update() override;
 
 private:
     void ChooseControl(int id);
     void HideAllChoose();
     void ShowQuality();
+    void ShowDisplay();
+
+    bool shownFullscreen_ = false;
 };
 
 engine::GameObject* BuildSetting(engine::Transform* parent);

@@ -51,7 +51,7 @@ engine::AnimatorController StarStates() {
 engine::Text& Stat(engine::Transform& row, const char* name, float x, const char* caption, const glm::vec4& color) {
     auto& column = ui::MakeRect(std::string(name) + "Column", row, ui::At({x, 0.5f}, {340, 190})).transform();
     ui::MakeText("Caption", column, ui::Band({0, 0.68f}, {1, 1}), caption, 34, col::kSoft);
-    return ui::MakeText(name, column, ui::Band({0, 0.22f}, {1, 0.72f}), "", 68, color);
+    return ui::MakeText(name, column, ui::Band({0, 0.22f}, {1, 0.72f}), "", 58, color);
 }
 
 }  // namespace

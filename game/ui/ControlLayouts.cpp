@@ -134,9 +134,10 @@ struct Layout {
 void Pedals(Layout& l, float side) {
     auto& t = *l.root;
     if (side == 0.0f) {
-        l.up = &MakeControl("Accelerator", t, Shifted(ui::Corner({0.5f, 0}, {240, 340}, {0, 60}), 170), kGas);
-        l.down = &MakeControl("Reverse", t, Shifted(ui::Corner({0.5f, 0}, {210, 190}, {0, 60}), -150), kReverse);
-        l.brake = &MakeControl("Brake", t, Shifted(ui::Corner({0.5f, 0}, {210, 130}, {0, 270}), -150), kBrakeSpec);
+        // Above the bottom banner (100 reference pixels at the bottom centre), which a level shows.
+        l.up = &MakeControl("Accelerator", t, Shifted(ui::Corner({0.5f, 0}, {240, 340}, {0, 124}), 170), kGas);
+        l.down = &MakeControl("Reverse", t, Shifted(ui::Corner({0.5f, 0}, {210, 190}, {0, 124}), -150), kReverse);
+        l.brake = &MakeControl("Brake", t, Shifted(ui::Corner({0.5f, 0}, {210, 130}, {0, 334}), -150), kBrakeSpec);
         return;
     }
     const glm::vec2 edge{side > 0 ? 1.0f : 0.0f, 0.0f};

@@ -19,7 +19,7 @@ QuitGame& BuildQuitButton(engine::Transform& parent, const ui::Place& place, eng
     ui::MakeImage("Dim", confirm.transform(), ui::Fill(), col::kDim);  // nothing under it takes a press
     auto& p = ui::MakeImage("Panel", confirm.transform(), ui::At({0.5f, 0.5f}, {820, 420}), col::kPanel, "rounded").transform();
     ui::MakeText("Title", p, ui::At({0.5f, 0.72f}, {760, 110}), "QUIT STARLAP?", 76, col::kAccent);
-    ui::MakeText("Note", p, ui::At({0.5f, 0.5f}, {760, 60}), "Everything you have earned is saved.", 36, col::kSoft);
+    ui::MakeText("Note", p, ui::At({0.5f, 0.5f}, {760, 60}), "Everything you have earned is saved.", 32, col::kSoft);
     auto& yes = ui::MakeButton("btn_confirmQuit", p, ui::At({0.27f, 0.2f}, {330, 110}), "QUIT", ui::style::Secondary());
     ui::OnClick(yes, quit, &QuitGame::Btn_ConfirmQuit);
     auto& stay = ui::MakeButton("btn_stay", p, ui::At({0.73f, 0.2f}, {330, 110}), "STAY", ui::style::Primary());

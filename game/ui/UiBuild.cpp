@@ -25,7 +25,9 @@ engine::GameObject& MakeCanvas(const std::string& name, engine::Transform* paren
     canvas.overrideSorting = parent != nullptr;
     auto& scaler = go->AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = {1920.0f, 1080.0f};
-    scaler.matchWidthOrHeight = 0.5f;
+    // The whole 1920x1080 reference fits in any window shape: a wider or taller window only adds
+    // room at the edges, so what is laid out apart at 16:9 stays apart at 4:3, 16:10 and 21:9.
+    scaler.screenMatchMode = engine::CanvasScaler::MatchMode::Expand;
     engine::RectTransform::Of(*go).Stretch();
     return *go;
 }

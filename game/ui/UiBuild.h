@@ -61,7 +61,9 @@ Place Band(glm::vec2 minAnchor, glm::vec2 maxAnchor, float inset = 0.0f);
 // top-right, {1, 0.5} the middle of the right edge), pushed inwards by `margin`.
 Place Corner(glm::vec2 anchor, glm::vec2 size, glm::vec2 margin = {0, 0});
 
-// A root canvas scaled from the 1920x1080 reference, drawn in `layer`.
+// A root canvas scaled from the 1920x1080 reference, drawn in `layer`. The reference area always
+// fits inside the window (the canvas is 1920 wide or 1080 tall and at least that in the other
+// direction), so rectangles anchored to different edges only move apart as the shape changes.
 engine::GameObject& MakeCanvas(const std::string& name, engine::Transform* parent, Layer layer);
 void Apply(engine::RectTransform& rect, const Place& place);
 engine::GameObject& MakeRect(const std::string& name, engine::Transform& parent, const Place& place,

@@ -1,6 +1,8 @@
 // The settings and the control-scheme screens: volume, quality on the renderer, the schemes and
 // where closing the settings leads in each scene.
+#include "engine/core/Screen.h"
 #include "engine/render/RenderQuality.h"
+#include "game/ads/MaxManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/ui/CanvasControllers.h"
 #include "game/ui/CanvasSetting.h"
@@ -20,7 +22,10 @@ constexpr const char* kSchemes = "UIManager/CanvasParent/UICControllers/Panel/";
 class SettingsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(rig.booted); }
-    void TearDown() override { engine::RenderQuality::Reset(); }
+    void TearDown() override {
+        engine::RenderQuality::Reset();
+        engine::Screen::SetFullscreen(false);
+    }
 
     CanvasSetting& Open() { return rig.Open<CanvasSetting>(UIID::UICSetting); }
     bool Shown(const std::string& path) {
@@ -167,6 +172,55 @@ TEST_F(SettingsScreenTest, FromTheFailScreenCloseReopensIt) {
     EXPECT_FALSE(rig.IsOpenedUI(UIID::UICSetting));
     EXPECT_TRUE(rig.IsOpenedUI(UIID::UICFail));
     EXPECT_EQ(FailEvents(), fails + 1) << "the fail screen opens anew, with its event";
+}
+
+// The settings show no ad: the fail screen's MREC goes while they are open, and the banner it
+// hid does not come back a second later; closing them brings the fail screen back with its MREC.
+TEST_F(SettingsScreenTest, OverTheFailScreenNoAdStaysUpAndItsMrecComesBackWithIt) {
+    rig.h.mediation->Script().RaiseInitialized();
+    rig.Frames(1);
+    const std::string banner = MaxManager::ins->BannerAdUnitId, mrec = MaxManager::ins->MrecAdUnitId;
+    ASSERT_TRUE(rig.h.mediation->Script().Raise(sdk::AdFormat::Banner, sdk::MediationNotice::Loaded, banner));
+    ASSERT_TRUE(rig.h.mediation->Script().Raise(sdk::AdFormat::Mrec, sdk::MediationNotice::Loaded, mrec));
+    auto drawn = [&](sdk::MediationAdView& view, const std::string& unit) { return view.State(unit)->drawn(); };
+    ASSERT_TRUE(rig.StartLevel());
+    rig.Touch("Kill Volume");
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.IsOpenedUI(UIID::UICFail); }, 3.0, "the fail screen"));
+    ASSERT_TRUE(drawn(rig.h.mediation->Mrec(), mrec));
+    ASSERT_TRUE(rig.Click("UIManager/CanvasParent/UICFail/Panel/Btn_OpenSetting"));
+    rig.Frames(1);
+    EXPECT_FALSE(drawn(rig.h.mediation->Mrec(), mrec));
+    EXPECT_FALSE(drawn(rig.h.mediation->Banner(), banner));
+    rig.Run(1.5);
+    EXPECT_FALSE(drawn(rig.h.mediation->Banner(), banner)) << "the banner that the MREC hid stays hidden";
+    EXPECT_FALSE(rig.Find("AdOverlay/Mrec")->activeSelf());
+    ASSERT_TRUE(rig.Click(std::string(kSettings) + "CloseButton"));
+    rig.Frames(1);
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICFail));
+    EXPECT_TRUE(drawn(rig.h.mediation->Mrec(), mrec));
+}
+
+// The display switch shows the state the window is in, asks for the other on a press, and
+// follows a switch made meanwhile with F11.
+TEST_F(SettingsScreenTest, TheDisplaySwitchShowsAndAsksForFullscreen) {
+    auto& s = Open();
+    auto chosen = [&s] {
+        const bool window = s.imgBtnWindowed->color == s.sprChoose.color, full = s.imgBtnFullscreen->color == s.sprChoose.color;
+        return window == full ? std::string("both or neither") : std::string(full ? "fullscreen" : "window");
+    };
+    EXPECT_EQ(chosen(), "window");
+    ASSERT_TRUE(rig.Click(std::string(kSettings) + "Btn_fullscreen"));
+    EXPECT_TRUE(engine::Screen::fullscreen());
+    EXPECT_EQ(chosen(), "fullscreen");
+    engine::Screen::SetFullscreen(false);  // F11, as the window layer applies it
+    rig.Frames(1);
+    EXPECT_EQ(chosen(), "window");
+    engine::Screen::SetFullscreen(true);
+    rig.ui().CloseUI(UIID::UICSetting);
+    Open();
+    EXPECT_EQ(chosen(), "fullscreen") << "opened while fullscreen";
+    ASSERT_TRUE(rig.Click(std::string(kSettings) + "Btn_windowed"));
+    EXPECT_FALSE(engine::Screen::fullscreen());
 }
 
 // Settings over the pause menu: closing them opens nothing and the game stays paused; a scheme
