@@ -38,34 +38,8 @@
 #include <new>
 #include <vector>
 
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-// The replacements below pair operator new with free() on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+// Every allocation of this binary is counted: bench/CountAllocations.h.
+#include "bench/CountAllocations.h"
 
 namespace {
 
@@ -258,13 +232,13 @@ struct Level {
 void BM_LevelFrame(benchmark::State& state) {
     Level level;
     for (int i = 0; i < 60; ++i) level.Frame();
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = benchalloc::Count();
     std::int64_t frames = 0;
     for (auto _ : state) {
         level.Frame();
         ++frames;
     }
-    const std::uint64_t allocations = g_allocations.load() - before;
+    const std::uint64_t allocations = benchalloc::Count() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["objects"] = static_cast<double>(level.rt.ObjectCount());
     state.counters["ui_items"] = static_cast<double>(level.items.size());

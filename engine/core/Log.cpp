@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <deque>
 
 namespace engine {
@@ -32,6 +33,8 @@ LogState& State() {
     return state;
 }
 
+std::atomic<bool> g_debugShown{false};
+
 spdlog::level::level_enum ToSpd(LogLevel l) {
     switch (l) {
         case LogLevel::Debug: return spdlog::level::debug;
@@ -57,7 +60,10 @@ void Log::SetPrintLevel(LogLevel level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.printLevel = level;
+    g_debugShown = level == LogLevel::Debug;
 }
+
+bool Log::DebugShown() { return g_debugShown.load(std::memory_order_relaxed); }
 
 LogLevel Log::PrintLevel() {
     auto& s = State();

@@ -1,6 +1,8 @@
 // The game's log: debug, information, warning and error lines through spdlog, to standard error
-// by default (debug lines only when asked for: `--log-level debug`). Every line is also kept,
-// numbered, in a bounded in-memory history that tests and the test driver read back.
+// by default (debug lines only when asked for: `--log-level debug`). Every line from information
+// up is also kept, numbered, in a bounded in-memory history that tests and the test driver read
+// back; debug lines are formatted and kept only while they are printed, so a trace written at
+// every change of an input costs nothing in a normal run.
 #pragma once
 
 #include <fmt/format.h>
@@ -26,6 +28,7 @@ public:
     // Traces of normal operation, at every change of an input: not printed by default.
     template <class... Args>
     static void Debug(fmt::format_string<Args...> f, Args&&... args) {
+        if (!DebugShown()) return;
         Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
     }
     template <class... Args>
@@ -45,6 +48,8 @@ public:
     // Lines below this level are not printed (they are still kept in the history).
     static void SetPrintLevel(LogLevel level);
     static LogLevel PrintLevel();
+    // Debug lines are printed now (a check without a lock, for the hot paths that trace).
+    static bool DebugShown();
     static bool ParseLevel(std::string_view text, LogLevel& out);
     static std::string_view LevelName(LogLevel level);
     // Sends printed lines to a file instead of standard error (empty path: back to stderr).

@@ -25,17 +25,18 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::int64_t step) {
     entered_.clear();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) Scan(*dispatcher.getManifoldByIndexInternal(i), step);
-    std::erase_if(lastSeen_, [step](const auto& kv) { return step - kv.second > kGraceSteps; });
+    std::erase_if(lastSeen_, [step](const Seen& s) { return step - s.step > kGraceSteps; });
     // Manifold order follows Bullet's internals; ids give one order for every run.
     std::sort(entered_.begin(), entered_.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
-    std::vector<Event> batch;
-    batch.swap(entered_);  // callbacks may switch colliders off, which calls Forget
-    for (const Event& e : batch) Deliver(e);
+    delivering_.swap(entered_);  // callbacks may switch colliders off, which calls Forget
+    entered_.clear();
+    for (const Event& e : delivering_) Deliver(e);
+    delivering_.clear();  // keeps its capacity for the next step
 }
 
 void ContactTracker::Forget(std::uint32_t colliderId) {
-    std::erase_if(lastSeen_, [colliderId](const auto& kv) {
-        return static_cast<std::uint32_t>(kv.first >> 32) == colliderId || static_cast<std::uint32_t>(kv.first) == colliderId;
+    std::erase_if(lastSeen_, [colliderId](const Seen& s) {
+        return static_cast<std::uint32_t>(s.key >> 32) == colliderId || static_cast<std::uint32_t>(s.key) == colliderId;
     });
 }
 
@@ -66,10 +67,12 @@ void ContactTracker::Note(Collider* a, Collider* b, const btPersistentManifold& 
         normal = -normal;
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(a->id()) << 32) | b->id();
-    auto [it, inserted] = lastSeen_.try_emplace(key, step);
+    auto it = std::find_if(lastSeen_.begin(), lastSeen_.end(), [key](const Seen& s) { return s.key == key; });
+    const bool inserted = it == lastSeen_.end();
+    if (inserted) lastSeen_.push_back({key, step});
     if (!inserted) {
-        const std::int64_t last = it->second;
-        it->second = step;
+        const std::int64_t last = it->step;
+        it->step = step;
         if (last == step) {
             // Another point of a pair that just began: add its push to the event.
             auto e = std::find_if(entered_.rbegin(), entered_.rend(), [key](const Event& x) { return x.key == key; });
@@ -118,11 +121,16 @@ void ContactTracker::Send(Collider& receiver, Collider& other, const Collision* 
     if (Rigidbody* body = receiver.attachedRigidbody(); body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        std::vector<Component*> targets;  // callbacks may add components
-        for (const auto& c : go->components()) targets.push_back(c.get());
-        for (Component* c : targets) {
+        // Taken first: callbacks may add components. A stack, since a callback may cause
+        // another Send; indices, since that may grow it.
+        const std::size_t from = targets_.size();
+        for (const auto& c : go->components()) targets_.push_back(c.get());
+        const std::size_t to = targets_.size();
+        for (std::size_t i = from; i < to; ++i) {
+            Component* c = targets_[i];
             if (c->IsAlive() && !c->IsDestroyPending()) SendTo(*c, other, collision);
         }
+        targets_.resize(from);
     }
 }
 

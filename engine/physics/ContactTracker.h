@@ -16,7 +16,7 @@
 #include <LinearMath/btVector3.h>
 
 #include <cstdint>
-#include <unordered_map>
+
 #include <vector>
 
 class btCollisionObject;
@@ -55,12 +55,20 @@ private:
     void Deliver(const Event& e);
     static bool TakesPart(const Ref<Collider>& c);
     static btVector3 VelocityBefore(const Collider& c);
-    static void Send(Collider& receiver, Collider& other, const Collision* collision);
+    void Send(Collider& receiver, Collider& other, const Collision* collision);
     static void SendTo(Component& c, Collider& other, const Collision* collision);
 
     static constexpr std::int64_t kGraceSteps = 3;
-    std::unordered_map<std::uint64_t, std::int64_t> lastSeen_;
+    // The pairs touching lately, with the last step each touched: a few dozen at most, searched
+    // in place, so a step that meets a new pair allocates nothing once the lists have grown.
+    struct Seen {
+        std::uint64_t key = 0;
+        std::int64_t step = 0;
+    };
+    std::vector<Seen> lastSeen_;
     std::vector<Event> entered_;
+    std::vector<Event> delivering_;     // the batch being delivered (callbacks may Forget)
+    std::vector<Component*> targets_;   // the receivers of one Send, as a stack for nested ones
 };
 
 }  // namespace engine

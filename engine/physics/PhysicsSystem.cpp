@@ -81,11 +81,24 @@ void PhysicsSystem::FixedStep(float dt) {
     contacts_.Update(bullet_->dispatcher(), steps_);
 }
 
-// A child body's Transform is written relative to its parent, so parents go first.
+// A child body's Transform is written relative to its parent, so parents go first. A stable
+// insertion sort in place: a handful of bodies, and no buffer to allocate at every step (the
+// order is the one a stable sort gives).
 void PhysicsSystem::SortWriteOrder() {
-    writeOrder_ = bodies_;
-    if (writeOrder_.size() < 2) return;
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(), [](Rigidbody* a, Rigidbody* b) { return Depth(*a) < Depth(*b); });
+    writeOrder_ = bodies_;  // the capacity stays from the last step
+    writeDepths_.resize(writeOrder_.size());
+    for (std::size_t i = 0; i < writeOrder_.size(); ++i) writeDepths_[i] = Depth(*writeOrder_[i]);
+    for (std::size_t i = 1; i < writeOrder_.size(); ++i) {
+        Rigidbody* body = writeOrder_[i];
+        const int depth = writeDepths_[i];
+        std::size_t j = i;
+        for (; j > 0 && writeDepths_[j - 1] > depth; --j) {
+            writeOrder_[j] = writeOrder_[j - 1];
+            writeDepths_[j] = writeDepths_[j - 1];
+        }
+        writeOrder_[j] = body;
+        writeDepths_[j] = depth;
+    }
 }
 
 void PhysicsSystem::SceneUnloaded() {

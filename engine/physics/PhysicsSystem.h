@@ -86,6 +86,7 @@ private:
     std::unique_ptr<BulletWorld> bullet_;
     std::vector<Rigidbody*> bodies_;    // registration order: the order bodies are stepped
     std::vector<Rigidbody*> writeOrder_;  // parents before children
+    std::vector<int> writeDepths_;        // their depths in the hierarchy, while sorting
     std::vector<Collider*> statics_;    // static colliders in the order they joined
     ContactTracker contacts_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};

@@ -18,9 +18,13 @@ namespace {
 constexpr float kGravity = 9.81f;
 std::atomic<std::uint32_t> g_seedCounter{1};
 
+// Looks at the components in place (GetComponents would fill a new list at every play).
 template <class Fn>
 void Walk(Transform& t, Fn& fn) {
-    for (ParticleSystem* p : t.gameObject().GetComponents<ParticleSystem>()) fn(*p);
+    for (const auto& c : t.gameObject().components()) {
+        if (!c->IsAlive() || c->IsDestroyPending()) continue;
+        if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) fn(*p);
+    }
     for (Transform* child : t.children()) Walk(*child, fn);
 }
 }  // namespace

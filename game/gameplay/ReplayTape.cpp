@@ -50,6 +50,9 @@ void ReplayTape::Awake() {
     if (!gm) return;
     playing_ = ReplayLaunch::playback;
     replay_.gameVersion = ReplayLaunch::gameVersion;
+    // A run's tape is room enough for most runs from the start, so recording allocates nothing
+    // while the car drives (the bot changes its steering at almost every step).
+    if (!playing_) replay_.changes.reserve(kChangesReserved);
     for (auto& ref : gm->carControllers) {
         if (!ref) continue;
         CarController* car = ref.Get();

@@ -39,6 +39,8 @@ std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got);
 
 class ReplayTape : public engine::Component {
 public:
+    // Input changes a tape holds room for at the start: about two minutes of a bot's steering.
+    static constexpr std::size_t kChangesReserved = 8192;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -108,13 +108,8 @@ void AdOverlay::LateUpdate() {
     if (!view && dir) view = dir->OnScreen();
     GuardAfterClose(view.has_value());
     ShowFullScreen(view);
-    std::optional<sdk::AdViewState> banner, mrec;
-    if (med) {
-        for (const auto& s : med->Banner().Drawn()) banner = s;
-        for (const auto& s : med->Mrec().Drawn()) mrec = s;
-    }
-    ShowView(banner_, banner);
-    ShowView(mrec_, mrec);
+    ShowView(banner_, med ? med->Banner().LastDrawn() : nullptr);
+    ShowView(mrec_, med ? med->Mrec().LastDrawn() : nullptr);
 }
 
 // A full-screen ad covers the game, so the game holds still under it (an overlay, not a phone
@@ -146,8 +141,8 @@ void AdOverlay::GuardAfterClose(bool fullScreenUp) {
     }
 }
 
-void AdOverlay::ShowView(Box& box, const std::optional<sdk::AdViewState>& state) {
-    box.root->SetActive(state.has_value());
+void AdOverlay::ShowView(Box& box, const sdk::AdViewState* state) {
+    box.root->SetActive(state != nullptr);
     if (!state) {
         box.shown.clear();
         return;

@@ -45,7 +45,7 @@ private:
     static void Fill(Box& box, const sdk::HouseCreative& creative);
     void ShowFullScreen(const std::optional<sdk::FullScreenAdView>& view);
     void GuardAfterClose(bool fullScreenUp);
-    void ShowView(Box& box, const std::optional<sdk::AdViewState>& state);
+    void ShowView(Box& box, const sdk::AdViewState* state);
 
     static inline engine::Ref<AdOverlay> ins_;
     Box full_, banner_, mrec_;

@@ -18,6 +18,9 @@ public:
     void At(double due, Answer answer);
     // Removes and returns, oldest promise first, every answer due at `now`.
     std::vector<Answer> TakeDue(double now);
+    // The same into `out` (cleared first), which the caller keeps: a frame that owes answers
+    // then allocates nothing either, once the lists have grown.
+    void TakeDue(double now, std::vector<Answer>& out);
     std::size_t Pending() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
 
@@ -28,6 +31,7 @@ private:
         Answer answer;
     };
     std::vector<Entry> entries_;
+    std::vector<Entry> due_;  // the answers being taken, kept for its capacity
     std::uint64_t nextOrder_ = 0;
 };
 

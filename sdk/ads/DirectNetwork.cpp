@@ -63,6 +63,7 @@ void DirectNetwork::BeginFrame() {
 
 bool DirectNetwork::Deliver(std::vector<std::function<void()>> work) {
     if (work.empty()) return true;
+    answersGiven_ += work.size();
     if (thread_.IsCurrent()) {  // a script raised from a handler: already on the right thread
         for (auto& w : work) w();
         return true;

@@ -67,6 +67,8 @@ public:
     std::size_t PendingAnswers() const;
 
     void BeginFrame() override;
+    // Answers the network has handed to its notice thread so far.
+    std::uint64_t answersGiven() const { return answersGiven_; }
 
 private:
     friend class DirectScript;
@@ -78,6 +80,7 @@ private:
     engine::MainThreadQueue::Poster mainThread_;
     std::shared_ptr<DirectCore> core_;
     std::chrono::milliseconds noticeWait_ = kDefaultNoticeWait;
+    std::uint64_t answersGiven_ = 0;
     NoticeThread thread_;  // last: joined before the state its notices use goes away
 };
 

@@ -149,6 +149,14 @@ std::vector<AdViewState> MediationAdView::Drawn() const {
     return out;
 }
 
+const AdViewState* MediationAdView::LastDrawn() const {
+    const AdViewState* last = nullptr;
+    for (const auto& [unit, v] : views_) {
+        if (v.state.drawn()) last = &v.state;
+    }
+    return last;
+}
+
 bool MediationAdView::Raise(MediationNotice notice, const std::string& unit, const MediationError& error) {
     auto it = views_.find(unit);
     if (it == views_.end()) {

@@ -50,6 +50,8 @@ public:
     std::optional<AdViewState> State(const std::string& unit) const;
     // Every view of this format the UI should draw now.
     std::vector<AdViewState> Drawn() const;
+    // The one the UI draws (the last of those, by unit): read every frame, so no copy.
+    const AdViewState* LastDrawn() const;
     // Delivers one notice now, as a test script asks (loaded gives the view a creative).
     bool Raise(MediationNotice notice, const std::string& unit, const MediationError& error);
     AdFormat format() const { return format_; }

@@ -92,7 +92,11 @@ MediationAdView* MediationNetwork::AdView(AdFormat format) {
 
 void MediationNetwork::BeginFrame() {
     ctx_.now = runtime_.time().unscaledTime;
-    for (auto& answer : ctx_.timeline.TakeDue(ctx_.now)) answer();
+    ctx_.timeline.TakeDue(ctx_.now, due_);
+    answersGiven_ += due_.size();
+
+    for (auto& answer : due_) answer();
+    due_.clear();
 }
 
 }  // namespace sdk

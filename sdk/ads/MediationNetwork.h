@@ -65,6 +65,9 @@ public:
     std::size_t PendingAnswers() const { return ctx_.timeline.Pending(); }
 
     void BeginFrame() override;
+    // Answers (loads, refreshes, notices) the network has given so far: what a frame that does
+    // more than draw the ads shows as a change.
+    std::uint64_t answersGiven() const { return answersGiven_; }
 
 private:
     friend class MediationScript;
@@ -74,6 +77,8 @@ private:
 
     engine::Runtime& runtime_;
     MediationContext ctx_;
+    std::vector<AdTimeline::Answer> due_;  // the answers of this frame, kept for its capacity
+    std::uint64_t answersGiven_ = 0;
     MediationFullScreen interstitial_;
     MediationFullScreen rewarded_;
     MediationAdView banner_;

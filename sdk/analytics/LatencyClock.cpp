@@ -16,6 +16,7 @@ std::size_t LatencyClock::Pump(double now) {
     {
         std::lock_guard lock(mutex_);
         now_ = std::max(now_, now);
+        if (std::none_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.due <= now_; })) return 0;
         auto split = std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.due > now_; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(entries_.end()));
         entries_.erase(split, entries_.end());
