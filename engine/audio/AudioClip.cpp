@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -22,6 +23,7 @@ namespace {
 // Longer files are almost certainly not game sounds; refusing them keeps a stray file from
 // eating memory.
 constexpr double MaxSeconds = 600.0;
+std::atomic<bool> g_decodeOnDemand{false};
 constexpr int MinRate = 8000;
 constexpr int MaxRate = 192000;
 const char* const Extensions[] = {".ogg", ".wav", ".flac"};
@@ -103,9 +105,11 @@ AudioClipPtr AudioClip::LoadUncached(const fs::path& root, const std::string& re
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip(resourcePath, info.channels, info.samplerate));
+    clip->frames_ = static_cast<std::size_t>(std::min<double>(static_cast<double>(info.frames), MaxSeconds * info.samplerate));
     AudioClip* target = clip.get();
     // The clip's destructor waits for this task, so the raw pointer outlives it.
-    clip->decoded_ = std::async(std::launch::async, [target, file = std::move(f), name = resourcePath]() mutable {
+    const auto policy = g_decodeOnDemand.load() ? std::launch::deferred : std::launch::async;
+    clip->decoded_ = std::async(policy, [target, file = std::move(f), name = resourcePath]() mutable {
                          target->samples_ = ReadAll(file.get(), target->channels_, MaxSeconds * target->frequency_);
                          file.reset();
                          if (target->samples_.empty()) {
@@ -116,18 +120,28 @@ AudioClipPtr AudioClip::LoadUncached(const fs::path& root, const std::string& re
 }
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), frequency_(frequency) {}
+    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), frequency_(frequency) {
+    frames_ = samples_.size() / static_cast<std::size_t>(std::max(channels_, 1));
+}
 
 AudioClip::AudioClip(std::string name, int channels, int frequency) : name_(std::move(name)), channels_(channels), frequency_(frequency) {}
 
-AudioClip::~AudioClip() { Wait(); }
+// A decode on demand never asked for is simply not run.
+AudioClip::~AudioClip() {
+    if (decoded_.valid() && decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred) return;
+    Wait();
+}
+
+void AudioClip::DecodeOnDemand(bool onDemand) { g_decodeOnDemand = onDemand; }
 
 void AudioClip::Wait() const {
     if (decoded_.valid()) decoded_.wait();
 }
 
 bool AudioClip::ready() const {
-    return !decoded_.valid() || decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!decoded_.valid()) return true;
+    const auto status = decoded_.wait_for(std::chrono::seconds(0));
+    return status == std::future_status::ready || status == std::future_status::deferred;
 }
 
 const std::vector<std::int16_t>& AudioClip::samples() const {

@@ -6,8 +6,11 @@
 //
 // Load reads the file's header at once and decodes the samples on a worker thread, so a scene
 // that loads its music does not wait for it (an OGG of a minute takes milliseconds). ready()
-// tells whether the samples are in; samples(), frames() and length() wait for them. Voices
-// started before a clip is ready begin when it is (see VoicePool).
+// tells whether the samples are in; samples() waits for them; frames() and length() come from
+// the header. Voices started before a clip is ready begin when it is (see VoicePool).
+//
+// With decoding on demand (the null output: no device will ever play a sample) the samples are
+// decoded only if something asks for them; the null mixer keeps time from the header alone.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +37,8 @@ public:
                                     int sampleRate);
     // Forgets every cached clip and every missing path (so a missing path warns again).
     static void ClearCache();
+    // Clips loaded from now on decode their samples only when asked for them (samples()).
+    static void DecodeOnDemand(bool onDemand);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -42,9 +47,9 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    // The samples are decoded (never blocks).
+    // The samples are decoded, or will be the moment they are asked for (never blocks).
     bool ready() const;
-    std::size_t frames() const { return samples().size() / static_cast<std::size_t>(channels_); }
+    std::size_t frames() const { return frames_; }
     // Seconds at pitch 1.
     double length() const { return static_cast<double>(frames()) / frequency_; }
     // Waits for the decode when it is still running; empty when it failed (logged).
@@ -58,6 +63,7 @@ private:
 
     std::string name_;
     std::vector<std::int16_t> samples_;
+    std::size_t frames_ = 0;  // from the header (or the samples of a clip made in memory)
     int channels_ = 1;
     int frequency_ = 44100;
     mutable std::shared_future<void> decoded_;  // invalid: made in memory, always ready

@@ -26,11 +26,14 @@ AudioSystem& AudioSystem::Install(Runtime& runtime, AudioOutput output, std::str
         }
         return *existing;
     }
+    // The null output plays no sample: decoding them would only cost the start of a run.
+    AudioClip::DecodeOnDemand(output == AudioOutput::Null);
     return runtime.AddSystem<AudioSystem>(output, std::move(deviceName));
 }
 
 AudioSystem& AudioSystem::InstallOpeningAfterFirstFrame(Runtime& runtime, std::string deviceName) {
     if (runtime.GetSystem<AudioSystem>()) return Install(runtime, AudioOutput::Default);
+    AudioClip::DecodeOnDemand(false);
     return runtime.AddSystem<AudioSystem>(AudioOutput::Default, std::move(deviceName), true);
 }
 
