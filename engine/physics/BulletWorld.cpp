@@ -4,8 +4,22 @@
 
 namespace engine {
 
+namespace {
+
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms, 4.4 MB touched up
+// front. A level here has at most a handful of manifolds and a dozen overlapping pairs at once;
+// 256 of each leaves wide room, and past that Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
+}  // namespace
+
 BulletWorld::BulletWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

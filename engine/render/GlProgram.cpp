@@ -91,6 +91,10 @@ bool GlProgram::Build(const std::string& label, const char* vertexSource, const 
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // Detached, the shader objects are really deleted: the driver drops their compiled text and
+    // keeps only the linked program.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;
