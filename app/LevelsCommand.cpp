@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Paths.h"
 #include "game/gameplay/LevelCheck.h"
+#include "game/gameplay/StartProbe.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -82,6 +83,11 @@ int Check(const std::vector<fs::path>& files, const fs::path& dataDir) {
     int bad = 0;
     for (const fs::path& f : files) {
         starlap::LevelReport r = starlap::CheckLevel(f, STARLAP_VERSION);
+        if (r.level) {
+            for (const auto& probe : starlap::ProbeStart(*r.level)) {
+                if (!probe.problem.empty()) r.problems.push_back("unsafe start: " + probe.problem);
+            }
+        }
         std::error_code ec;
         // A reference run drives the shipped level: it is played only for the shipped files.
         if (r.referenceTime && fs::weakly_canonical(f.parent_path(), ec) == shipped) {

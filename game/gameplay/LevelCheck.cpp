@@ -195,7 +195,11 @@ LevelReport CheckLevel(const fs::path& file, const std::string& gameVersion) {
     report.coinKey = level.coinKey;
     for (const auto& p : reader.problems()) report.problems.push_back(p);
     for (const auto& p : reader.UnknownFields()) report.problems.push_back(p);
-    if (reader.ok()) CheckLayout(level, report);
+    if (reader.ok()) {
+        CheckLayout(level, report);
+        level.file = file.string();
+        report.level = level;
+    }
     if (report.number == 0) {
         report.problems.push_back("the file name is not levelN.json: no record or reference replay can be found for it");
         return report;
