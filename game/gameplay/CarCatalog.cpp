@@ -87,6 +87,7 @@ CarSpec ReadCar(DataReader& r) {
     hull.Require("size", c.hullSize, "[x, y, z] in metres");
     hull.Optional("center", c.hullCenter, "[x, y, z] in metres");
     r.Optional("focus", c.focus, "[x, y, z] in metres");
+    r.Optional("followOffset", c.followOffset, "[right, up, forward] in metres in the car's frame");
     c.wheels = ReadWheels(r.Child("wheels"));
     for (DataReader& p : r.Items("parts", true)) c.parts.push_back(ReadPart(p));
     if (c.parts.empty()) r.Fail("parts", "needs at least one body part");

@@ -65,7 +65,7 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
                         col::kWhite),
           &ui::MakeText("Line2", tt, ui::Band({0.03f, 0.33f}, {0.97f, 0.64f}), "Steer to the finish and beat the ★★★ time!", 46,
                         col::kAccent),
-          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Esc pause", 34,
+          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Tab camera · Esc pause", 34,
                         col::kSoft)}) {
         line->wrap = true;
     }
