@@ -40,6 +40,7 @@ struct CarWheels {
     float targetPosition = 0.5f;       // 0 fully extended .. 1 fully compressed at rest
     float grip = 1.0f;                 // forward and sideways grip, × load
     float sideGrip = 1.0f;
+    float rollResistance = 0.25f;      // N·m·s/rad against the wheel's spin: what slows a car with the pedals up
 };
 
 struct CarSpec {

@@ -101,6 +101,8 @@ std::vector<RoutePoint> BuildRoute(const LevelFile& level, const TrackPath& path
             r.fixedSpeed = p.botSpeed;
         } else if (p.kind == PieceKind::Plank) {
             r.fixedSpeed = RouteTuning::kPlankSpeed;
+        } else if (p.kind == PieceKind::Ramp) {
+            r.fixedSpeed = RouteTuning::kRampSpeed;
         }
         r.curvature = s <= length ? std::max(t.curvature, 0.0f) : 0.0f;
         route.push_back(r);

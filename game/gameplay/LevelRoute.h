@@ -22,6 +22,7 @@ struct RouteTuning {
     static constexpr float kBrakeAccel = 3.0f;     // m/s² when slowing for what comes
     static constexpr float kTopSpeed = 30.0f;      // m/s; the cars' own top speed caps it sooner
     static constexpr float kPlankSpeed = 6.0f;
+    static constexpr float kRampSpeed = 11.0f;     // m/s onto a kicker or a bump: faster, a car lands askew
     static constexpr float kRunOut = 30.0f;        // m of route beyond the track's end
     static constexpr float kCoinFade = 8.0f;       // m over which the route drifts to a coin row
     static constexpr float kHazardLead = 4.0f;     // m before a hazard the route is fully clear of it
