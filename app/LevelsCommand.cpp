@@ -65,13 +65,13 @@ std::string Limit(const std::optional<float>& t) {
 }
 
 int List(const std::vector<fs::path>& files) {
-    std::printf("%3s  %-8s %-28s %5s %8s %8s %10s\n", "#", "file", "name", "coins", "3-star", "2-star", "reference");
+    std::printf("%3s  %-8s %-28s %5s %8s %8s %10s %4s\n", "#", "file", "name", "coins", "3-star", "2-star", "reference", "car");
     for (const fs::path& f : files) {
         const starlap::LevelReport r = starlap::CheckLevel(f, STARLAP_VERSION);
         char ref[32] = "-";
         if (r.referenceTime) std::snprintf(ref, sizeof ref, "%.3f", static_cast<double>(*r.referenceTime));
-        std::printf("%3d  %-8s %-28s %5d %8s %8s %10s\n", r.number, f.stem().string().c_str(), r.title.c_str(), r.coins,
-                    Limit(r.time3Star).c_str(), Limit(r.time2Star).c_str(), ref);
+        std::printf("%3d  %-8s %-28s %5d %8s %8s %10s %4d\n", r.number, f.stem().string().c_str(), r.title.c_str(), r.coins,
+                    Limit(r.time3Star).c_str(), Limit(r.time2Star).c_str(), ref, r.referenceCar);
     }
     return 0;
 }

@@ -136,6 +136,10 @@ void CheckRecord(const fs::path& root, LevelReport& report) {
         const engine::Json* v = engine::json::Member(r, key);
         if (!v || !v->is_number()) problem(std::string("level record: '") + key + "' missing or not a number");
     }
+    if (const engine::Json* car = engine::json::Member(r, "referenceCar")) {
+        if (car->is_number_integer()) report.referenceCar = car->get<int>();
+        else problem("level record: 'referenceCar' is not a car type");
+    }
     const engine::Json* t3 = engine::json::Member(r, "time3Star");
     const engine::Json* t2 = engine::json::Member(r, "time2Star");
     if (!t3 || !t2 || !t3->is_number() || !t2->is_number()) return;
@@ -158,6 +162,9 @@ void CheckReference(const fs::path& root, const std::string& gameVersion, LevelR
         const Replay r = Replay::Load(report.replayFile, gameVersion);
         if (r.level != report.number - 1) {
             report.problems.push_back("the reference replay is of level " + std::to_string(r.level + 1) + ", not this one");
+        } else if (r.car != report.referenceCar) {
+            report.problems.push_back("the reference replay drives car " + std::to_string(r.car) + ", the record's referenceCar is " +
+                                      std::to_string(report.referenceCar));
         } else if (r.end.result != "finish") {
             report.problems.push_back("the reference replay does not finish (it ends: " + r.end.result + ")");
         } else {
