@@ -148,27 +148,20 @@ CarFigures MeasureCar(int car) {
         return f;
     }
     f.name = spec->name;
-    const LevelFile pad = Pad();
-    {
-        CarTrial trial(pad, car);
-        if (!trial.ok()) {
-            f.problem = "the car could not be put on the test pad";
-            return f;
-        }
-        const RunUp up = RunUpToTop(trial);
-        f.topSpeed = up.top * 3.6f;
-        f.toTop = up.toTop;
-        StopFromTop(trial, -1, 0.0f, T::kMaxCoast, f.brakeDistance, f.brakeTime);
+    CarTrial trial(Pad());
+    if (!trial.Drive(car)) {
+        f.problem = "the car could not be put on the test pad";
+        return f;
     }
-    {
-        CarTrial trial(pad, car);
-        RunUpToTop(trial);
-        StopFromTop(trial, 0, T::kStopped, T::kMaxCoast, f.coastDistance, f.coastTime);
-    }
-    {
-        CarTrial trial(pad, car);
-        f.turnRadius = TightestTurn(trial);
-    }
+    const RunUp up = RunUpToTop(trial);
+    f.topSpeed = up.top * 3.6f;
+    f.toTop = up.toTop;
+    StopFromTop(trial, -1, 0.0f, T::kMaxCoast, f.brakeDistance, f.brakeTime);
+    trial.Drive(car);
+    RunUpToTop(trial);
+    StopFromTop(trial, 0, T::kStopped, T::kMaxCoast, f.coastDistance, f.coastTime);
+    trial.Drive(car);
+    f.turnRadius = TightestTurn(trial);
     return f;
 }
 

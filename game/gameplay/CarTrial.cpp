@@ -19,28 +19,51 @@
 
 namespace starlap {
 
-CarTrial::CarTrial(const LevelFile& level, int carType) {
+CarTrial::CarTrial(const LevelFile& level) {
     engine::Runtime& rt = engine::Runtime::Current();
     // A crash plays the explosion from the effect pool: its template has to be there.
     if (!rt.HasTemplate(Effects::kExplosion)) RegisterEffectTemplates(rt);
-    rt.RegisterScene(kScene, [level, carType] {
-        Level* built = LevelLoader::Build(level);
-        auto* cars = engine::GameObject::Create("Cars");
-        engine::GameObject* car = BuildCarModel(carType, &cars->transform(), true);
-        auto* holder = engine::GameObject::Create("IngameManager", nullptr, false);
-        auto& gm = holder->AddComponent<IngameManager>();
-        gm.currentLevel = built;  // handed in: the manager drives it instead of the record's level
-        if (car) gm.carControllers.emplace_back(car->GetComponent<CarController>());
-        holder->SetActive(true);
+    rt.RegisterScene(kScene, [level] {
+        LevelLoader::Build(level);
+        engine::GameObject::Create("Cars");
     });
     rt.LoadSceneImmediate(kScene);
-    gm_ = IngameManager::ins;
-    Steer(0.0f);
-    rt.Frame(engine::Time::fixedDeltaTime());  // the manager's start puts the car on the level's start
-    if (!ok()) engine::Log::Error("car trial: level \"{}\" with car {} could not be set up", level.title, carType);
+    for (engine::GameObject* root : rt.RootObjects()) {
+        if (auto* found = root->GetComponent<Level>()) level_ = found;
+    }
+    if (!level_) engine::Log::Error("car trial: level \"{}\" could not be built", level.title);
 }
 
 CarTrial::~CarTrial() { Steer(0.0f); }
+
+bool CarTrial::Drive(int carType) {
+    engine::Runtime& rt = engine::Runtime::Current();
+    if (gm_) {
+        for (const auto& c : gm_->carControllers) {
+            if (c) engine::GameObject::Destroy(c->gameObject());
+        }
+        engine::GameObject::Destroy(gm_->gameObject());
+        rt.Frame(engine::Time::fixedDeltaTime());  // destroys take effect at the end of a frame
+    }
+    gm_ = nullptr;
+    pedal_ = 0;
+    Steer(0.0f);
+    if (!level_) return false;
+    engine::Transform* cars = nullptr;
+    for (engine::GameObject* root : rt.RootObjects()) {
+        if (root->name == "Cars") cars = &root->transform();
+    }
+    engine::GameObject* car = BuildCarModel(carType, cars, true);
+    auto* holder = engine::GameObject::Create("IngameManager", nullptr, false);
+    auto& gm = holder->AddComponent<IngameManager>();
+    gm.currentLevel = level_;  // handed in: the manager drives it instead of the record's level
+    if (car) gm.carControllers.emplace_back(car->GetComponent<CarController>());
+    holder->SetActive(true);
+    gm_ = &gm;
+    rt.Frame(engine::Time::fixedDeltaTime());  // the manager's start puts the car on the level's start
+    if (!ok()) engine::Log::Error("car trial: car {} could not be put on the start of \"{}\"", carType, level_->title);
+    return ok();
+}
 
 bool CarTrial::ok() const { return gm_ && gm_->currentLevel && gm_->currentCar && gm_->currentCar->rb; }
 

@@ -1,8 +1,8 @@
-// One car driven alone on a level built from a file, without the rest of the game (no record,
-// screens, sounds or bot): what the level checker's start probe and the car figures drive. The
-// car is set up as in a play: the in-game manager puts it on the level's start, the pedals are
-// the manager's pedal handlers and the steering is the "Horizontal" axis, so the car's own
-// physics step runs exactly as when a player drives it.
+// Cars driven alone, one after another, on a level built once from a file, without the rest of
+// the game (no record, screens, sounds or bot): what the level checker's start probe and the
+// car figures drive. Each car is set up as in a play: an in-game manager of its own puts it on
+// the level's start, the pedals are the manager's pedal handlers and the steering is the
+// "Horizontal" axis, so the car's own physics step runs exactly as when a player drives it.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -19,14 +19,19 @@ public:
     static constexpr const char* kScene = "CarTrial";
     static constexpr const char* kAxisSource = "trial";
 
-    // Builds `level` and car `carType` in a fresh scene of the current runtime (its scene is
-    // replaced) and runs the first frame, which puts the car on the start. Needs a runtime.
-    CarTrial(const LevelFile& level, int carType);
+    // Builds `level` in a fresh scene of the current runtime (its scene is replaced). Needs a
+    // runtime.
+    explicit CarTrial(const LevelFile& level);
     ~CarTrial();
     CarTrial(const CarTrial&) = delete;
     CarTrial& operator=(const CarTrial&) = delete;
 
-    // False when the level or the car could not be built (each logged).
+    // Puts car `carType` on the level's start, with a fresh in-game manager, the pedals up and
+    // the wheel straight; the car of the drive before is taken away first. False when the car
+    // could not be built (logged).
+    bool Drive(int carType);
+
+    // A car is on the level (the last Drive worked).
     bool ok() const;
     IngameManager& gm() const;
     CarController& car() const;
@@ -45,6 +50,7 @@ public:
     float ForwardSpeed() const;
 
 private:
+    engine::Ref<Level> level_;
     engine::Ref<IngameManager> gm_;
     int pedal_ = 0;
 };

@@ -34,9 +34,8 @@ constexpr struct {
 } kWheel[] = {{0.0f, "the wheel straight"}, {-1.0f, "turned left"}, {1.0f, "turned right"}};
 
 // What became of the car held at full reverse with the wheel at `axis`; empty when it stayed.
-std::string BackUp(const LevelFile& level, int car, float axis) {
-    CarTrial trial(level, car);
-    if (!trial.ok()) return "it could not be put on the start";
+std::string BackUp(CarTrial& trial, int car, float axis) {
+    if (!trial.Drive(car)) return "it could not be put on the start";
     const float startY = trial.level().startPosition.y;
     const int reverse = CarTrial::StepsIn(T::kReverseSeconds);
     const int total = reverse + CarTrial::StepsIn(T::kSettleSeconds);
@@ -57,11 +56,11 @@ std::string BackUp(const LevelFile& level, int car, float axis) {
     return m;
 }
 
-StartProbeResult ProbeCar(const LevelFile& level, int car) {
+StartProbeResult ProbeCar(CarTrial& trial, int car) {
     StartProbeResult result{car, {}};
     std::string ways;
     for (const auto& wheel : kWheel) {
-        const std::string went = BackUp(level, car, wheel.axis);
+        const std::string went = BackUp(trial, car, wheel.axis);
         if (!went.empty()) ways += (ways.empty() ? "" : "; ") + went + " (" + wheel.name + ")";
     }
     if (!ways.empty()) result.problem = CarName(car) + ", backing up at full power from the start, leaves the road: " + ways;
@@ -72,7 +71,8 @@ StartProbeResult ProbeCar(const LevelFile& level, int car) {
 
 std::vector<StartProbeResult> ProbeStart(const LevelFile& level) {
     std::vector<StartProbeResult> results;
-    for (int car = 0; car < static_cast<int>(CarCatalog::All().size()); ++car) results.push_back(ProbeCar(level, car));
+    CarTrial trial(level);
+    for (int car = 0; car < static_cast<int>(CarCatalog::All().size()); ++car) results.push_back(ProbeCar(trial, car));
     return results;
 }
 

@@ -26,7 +26,7 @@ struct StartProbeResult {
 };
 
 // Probes `level` with every car of the car table, each way of holding the wheel. Needs a running
-// engine::Runtime; replaces its scene (each drive is in a fresh one).
+// engine::Runtime; replaces its scene.
 std::vector<StartProbeResult> ProbeStart(const LevelFile& level);
 
 }  // namespace starlap
