@@ -6,6 +6,7 @@
 #include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/CarTrial.h"
+#include "game/gameplay/IngameManager.h"
 #include "game/gameplay/LevelFile.h"
 
 #include <glm/glm.hpp>
@@ -28,6 +29,15 @@ LevelFile Pad() {
     LevelFile pad = LevelFile::Parse(r);
     pad.file = "test pad";
     return pad;
+}
+
+// A straight road of the levels' width with rails both sides, its start barrier behind it.
+LevelFile RailedRoad() {
+    DataReader r = DataReader::FromText(
+        "railed road", R"({"title": "Railed road", "cointAmount": 0, "track": [{"straight": 400}], "props": [{"barrier": 0}]})");
+    LevelFile road = LevelFile::Parse(r);
+    road.file = "railed road";
+    return road;
 }
 
 float Seconds(int steps) { return static_cast<float>(steps) * engine::Time::fixedDeltaTime(); }
@@ -137,6 +147,22 @@ float TightestTurn(CarTrial& trial) {
     return CircleRadius(circle);
 }
 
+// Distance covered over kScrapeSeconds + kScrapeAfter at full throttle from kRailRunUp on,
+// with the wheel held toward the right-hand rail for the first kScrapeSeconds when `scrape`.
+float RailRun(CarTrial& trial, bool scrape, bool& stayed) {
+    trial.Pedal(1);
+    const glm::vec3 from = trial.car().transform().position();
+    while (glm::length(trial.car().transform().position() - from) < T::kRailRunUp) trial.Steps(1);
+    const glm::vec3 start = trial.car().transform().position();
+    if (scrape) trial.Steer(T::kScrapeAxis);
+    trial.Steps(CarTrial::StepsIn(T::kScrapeSeconds));
+    trial.Steer(0.0f);
+    trial.Steps(CarTrial::StepsIn(T::kScrapeAfter));
+    const glm::vec3 end = trial.car().transform().position();
+    stayed = trial.gm().outcome() != IngameManager::Outcome::Crashed && std::abs(end.y - start.y) < 1.0f;
+    return glm::length(Ground(end) - Ground(start));
+}
+
 }  // namespace
 
 CarFigures MeasureCar(int car) {
@@ -162,6 +188,14 @@ CarFigures MeasureCar(int car) {
     StopFromTop(trial, 0, T::kStopped, T::kMaxCoast, f.coastDistance, f.coastTime);
     trial.Drive(car);
     f.turnRadius = TightestTurn(trial);
+
+    CarTrial road(RailedRoad());
+    bool clean = false;
+    road.Drive(car);
+    const float cleanDistance = RailRun(road, false, clean);
+    road.Drive(car);
+    const float scraped = RailRun(road, true, f.scrapeStays);
+    f.scrapeLoss = up.top > 0.0f ? (cleanDistance - scraped) / up.top : 0.0f;
     return f;
 }
 

@@ -1,5 +1,6 @@
-// What a car does, measured: each car of the car table driven alone on a flat, wide test pad by
-// its own physics step, as a player drives it (the pedals and the "Horizontal" axis). The
+// What a car does, measured: each car of the car table driven alone on a flat, wide test pad
+// (and along a road with rails, as the early levels have) by its own physics step, as a player
+// drives it (the pedals and the "Horizontal" axis). The
 // README's car table quotes these figures (`starlap cars` prints them).
 #pragma once
 
@@ -19,6 +20,10 @@ struct CarFigureTuning {
     static constexpr float kTurnSpeed = 5.0f;        // m/s held round the tightest circle
     static constexpr float kTurnSeconds = 24.0f;     // of which the second half is measured
     static constexpr float kTurnRunUp = 30.0f;       // m driven straight before the wheel goes over
+    static constexpr float kRailRunUp = 60.0f;       // m of the railed road before the scrape
+    static constexpr float kScrapeAxis = 0.03f;      // the wheel held a touch toward the rail...
+    static constexpr float kScrapeSeconds = 3.0f;    // ...this long, then straight
+    static constexpr float kScrapeAfter = 2.0f;      // s, after which the distance is compared
 };
 
 struct CarFigures {
@@ -31,6 +36,8 @@ struct CarFigures {
     float coastDistance = 0.0f;  // m from top speed to a stop, pedals released
     float coastTime = 0.0f;      // s
     float turnRadius = 0.0f;     // m: the circle driven at full lock at kTurnSpeed (its centre line)
+    float scrapeLoss = 0.0f;     // s lost scraping a rail of an early level's road at full throttle
+    bool scrapeStays = false;    // the car stayed on the road while scraping
     std::string problem;         // set when the car could not be measured
 };
 
