@@ -189,8 +189,8 @@ engine::GameObject* BuildLevels(engine::Transform* parent) {
     screen.txt_level = &ui::MakeText("txt_level", d, ui::At({0.075f, 0.5f}, {230, 120}), "", 72, col::kAccent);
     screen.txt_bestTime = &Detail(d, "txt_bestTime", 0.235f, 300, "★★★ TIME", col::kWhite);
     screen.txt_coin = &Detail(d, "txt_coin", 0.362f, 150, "COINS", col::kWhite);
-    screen.txt_bonus = &Detail(d, "txt_bonus", 0.448f, 150, "★★★ PAYS", col::kAccent);
-    screen.txt_success = &Detail(d, "txt_success", 0.562f, 210, "CARS FOR ★★★", col::kWhite);
+    screen.txt_bonus = &Detail(d, "txt_bonus", 0.448f, 150, "BONUS", col::kAccent);
+    screen.txt_success = &Detail(d, "txt_success", 0.562f, 210, "CARS ★★★", col::kWhite);
     engine::GameObject* yours = nullptr;
     screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.718f, 300, "YOUR BEST", col::kGo, &yours);
     screen.obj_yourTime = yours;
