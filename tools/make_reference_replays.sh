@@ -2,7 +2,7 @@
 # Records the bot's runs of every level after a level, a car or the physics changed:
 #   tools/make_reference_replays.sh [BINARY] [LEVEL...]
 # LEVEL is the zero-based level (0 is level2.json); none given: every level. The bot drives each
-# of the five cars on each level (in parallel, as many at once as there are cores). The run of
+# of the five cars on each level (as many at once as there are cores, at most six). The run of
 # the level's reference car (`referenceCar` in its record of assets/config/levels.json) becomes
 # its reference replay, assets/replays/levelN.replay; every car's result goes into
 # assets/replays/botruns.json, which the star limits' success share and the balance table read.
@@ -32,7 +32,7 @@ export -f run
 export bin work
 for level in "${levels[@]}"; do
   for ((car = 0; car < cars; car++)); do echo "$level $car"; done
-done | xargs -P "$(nproc)" -n 2 bash -c 'run "$0" "$1"'
+done | xargs -P "$(( $(nproc) < 6 ? $(nproc) : 6 ))" -n 2 bash -c 'run "$0" "$1"'
 
 python3 - "$root" "$work" "${levels[@]}" <<'EOF'
 import json, pathlib, shutil, sys
