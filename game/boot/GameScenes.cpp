@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/StaticBatching.h"
 #include "game/boot/GamePlayScene.h"
 #include "game/boot/LoadingScene.h"
 #include "game/boot/ScreenTemplates.h"
@@ -14,34 +15,51 @@
 #include "game/garage/Showroom.h"
 #include "game/ui/CanvasNoInternet.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace starlap {
 
 namespace {
 
-engine::GameObject& Shape(const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec3 at, glm::vec4 color,
-                          engine::Transform* parent = nullptr) {
-    auto* go = engine::GameObject::Create(name, parent);
-    auto& r = go->AddComponent<engine::MeshRenderer>();
-    r.mesh = std::move(mesh);
-    r.sharedMaterials.push_back(std::make_shared<engine::Material>(name, color));
-    go->transform().localPosition = at;
-    return *go;
-}
+// The yard's shapes never move: they share one material per colour and hang under one root, so
+// they are drawn as a few static batches (on a software rasteriser each draw call costs as much
+// as a sizeable batch of triangles).
+struct Yard {
+    engine::Transform* root = nullptr;
+    std::map<std::array<float, 5>, std::shared_ptr<engine::Material>> paints;
 
-void Tree(glm::vec3 at, float size) {
-    auto* tree = engine::GameObject::Create("Tree");
-    tree->transform().SetPosition(at);
-    Shape("Trunk", engine::MeshPrimitives::Cylinder(0.18f * size, 1.4f * size, 8), {0, 0.7f * size, 0},
-          {0.45f, 0.3f, 0.18f, 1}, &tree->transform());
-    Shape("Crown", engine::MeshPrimitives::Sphere(0.9f * size, 8, 6), {0, 1.9f * size, 0}, {0.2f, 0.62f, 0.3f, 1},
-          &tree->transform());
-}
-
-engine::GameObject& Block(const char* name, glm::vec3 size, glm::vec3 at, glm::vec4 color, engine::Transform* parent) {
-    return Shape(name, engine::MeshPrimitives::Box(size), at, color, parent);
-}
+    std::shared_ptr<engine::Material> Paint(const glm::vec4& color, bool unlit = false) {
+        auto& m = paints[{color.r, color.g, color.b, color.a, unlit ? 1.0f : 0.0f}];
+        if (!m) {
+            m = std::make_shared<engine::Material>("Yard Paint", color);
+            m->unlit = unlit;
+        }
+        return m;
+    }
+    engine::GameObject& Shape(const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec3 at, glm::vec4 color,
+                              engine::Transform* parent = nullptr, bool unlit = false) {
+        auto* go = engine::GameObject::Create(name, parent ? parent : root);
+        auto& r = go->AddComponent<engine::MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.sharedMaterials.push_back(Paint(color, unlit));
+        go->transform().localPosition = at;
+        return *go;
+    }
+    engine::GameObject& Block(const char* name, glm::vec3 size, glm::vec3 at, glm::vec4 color, engine::Transform* parent = nullptr,
+                              bool unlit = false) {
+        return Shape(name, engine::MeshPrimitives::Box(size), at, color, parent, unlit);
+    }
+    void Tree(glm::vec3 at, float size) {
+        auto* tree = engine::GameObject::Create("Tree", root);
+        tree->transform().localPosition = at;
+        Shape("Trunk", engine::MeshPrimitives::Cylinder(0.18f * size, 1.4f * size, 8), {0, 0.7f * size, 0},
+              {0.45f, 0.3f, 0.18f, 1}, &tree->transform());
+        Shape("Crown", engine::MeshPrimitives::Sphere(0.9f * size, 8, 6), {0, 1.9f * size, 0}, {0.2f, 0.62f, 0.3f, 1},
+              &tree->transform());
+    }
+};
 
 // The colours of the yard.
 namespace yard {
@@ -66,87 +84,86 @@ constexpr glm::vec4 kSteel{0.6f, 0.62f, 0.66f, 1.0f};
 }  // namespace yard
 
 // A window in the garage's front: a white frame, glass, and a bar across.
-void Window(engine::Transform& front, float x, float y, float w, float h) {
-    Block("Window Frame", {w + 0.24f, h + 0.24f, 0.1f}, {x, y, 0.05f}, yard::kFrame, &front);
-    Block("Window Glass", {w, h, 0.1f}, {x, y, 0.09f}, yard::kGlass, &front);
-    Block("Window Bar", {w, 0.08f, 0.06f}, {x, y, 0.16f}, yard::kFrame, &front);
+void Window(Yard& y, engine::Transform& front, float x, float at, float w, float h) {
+    y.Block("Window Frame", {w + 0.24f, h + 0.24f, 0.1f}, {x, at, 0.05f}, yard::kFrame, &front);
+    y.Block("Window Glass", {w, h, 0.1f}, {x, at, 0.09f}, yard::kGlass, &front);
+    y.Block("Window Bar", {w, 0.08f, 0.06f}, {x, at, 0.16f}, yard::kFrame, &front);
 }
 
 // The garage the cars come out of: a long building with a roll-up door of slats, windows, a
 // chequered sign over the door, lamps at its corners, and the workshop's clutter beside it.
-void Garage() {
+void Garage(Yard& y) {
     constexpr float kFrontZ = -7.0f, kWidth = 18.0f, kHeight = 5.0f, kDepth = 7.0f;
-    auto* garage = engine::GameObject::Create("Garage");
-    garage->transform().SetPosition({0.0f, 0.0f, kFrontZ});
+    auto* garage = engine::GameObject::Create("Garage", y.root);
+    garage->transform().localPosition = {0.0f, 0.0f, kFrontZ};
     auto& g = garage->transform();
-    Block("Garage Building", {kWidth, kHeight, kDepth}, {0.0f, kHeight * 0.5f, -kDepth * 0.5f}, yard::kWall, &g);
-    Block("Garage Plinth", {kWidth + 0.1f, 0.6f, kDepth + 0.1f}, {0.0f, 0.3f, -kDepth * 0.5f}, yard::kBrick, &g);
-    Block("Garage Roof", {kWidth + 1.2f, 0.35f, kDepth + 1.4f}, {0.0f, kHeight + 0.17f, -kDepth * 0.5f + 0.2f}, yard::kRoof, &g);
-    Block("Garage Gutter", {kWidth + 1.2f, 0.2f, 0.25f}, {0.0f, kHeight + 0.05f, 0.95f}, yard::kTrim, &g);
-    for (float x : {-kWidth * 0.5f, kWidth * 0.5f}) Block("Garage Corner", {0.5f, kHeight, 0.5f}, {x, kHeight * 0.5f, 0.05f}, yard::kBrick, &g);
+    y.Block("Garage Building", {kWidth, kHeight, kDepth}, {0.0f, kHeight * 0.5f, -kDepth * 0.5f}, yard::kWall, &g);
+    y.Block("Garage Plinth", {kWidth + 0.1f, 0.6f, kDepth + 0.1f}, {0.0f, 0.3f, -kDepth * 0.5f}, yard::kBrick, &g);
+    y.Block("Garage Roof", {kWidth + 1.2f, 0.35f, kDepth + 1.4f}, {0.0f, kHeight + 0.17f, -kDepth * 0.5f + 0.2f}, yard::kRoof, &g);
+    y.Block("Garage Gutter", {kWidth + 1.2f, 0.2f, 0.25f}, {0.0f, kHeight + 0.05f, 0.95f}, yard::kTrim, &g);
+    for (float x : {-kWidth * 0.5f, kWidth * 0.5f}) y.Block("Garage Corner", {0.5f, kHeight, 0.5f}, {x, kHeight * 0.5f, 0.05f}, yard::kBrick, &g);
 
     // The roll-up door, half open on the dark workshop inside.
     constexpr float kDoorW = 6.4f, kDoorH = 3.3f, kOpen = 1.0f;
-    Block("Door Frame", {kDoorW + 0.6f, kDoorH + 0.3f, 0.12f}, {0.0f, (kDoorH + 0.3f) * 0.5f, 0.06f}, yard::kTrim, &g);
-    Block("Workshop", {kDoorW, kOpen, 0.14f}, {0.0f, kOpen * 0.5f, 0.08f}, yard::kBlack, &g);
+    y.Block("Door Frame", {kDoorW + 0.6f, kDoorH + 0.3f, 0.12f}, {0.0f, (kDoorH + 0.3f) * 0.5f, 0.06f}, yard::kTrim, &g);
+    y.Block("Workshop", {kDoorW, kOpen, 0.14f}, {0.0f, kOpen * 0.5f, 0.08f}, yard::kBlack, &g);
     const int slats = 14;
     const float slat = (kDoorH - kOpen) / static_cast<float>(slats);
     for (int i = 0; i < slats; ++i) {
-        Block("Door Slat", {kDoorW, slat * 0.92f, 0.1f}, {0.0f, kOpen + slat * (static_cast<float>(i) + 0.5f), 0.14f},
+        y.Block("Door Slat", {kDoorW, slat * 0.92f, 0.1f}, {0.0f, kOpen + slat * (static_cast<float>(i) + 0.5f), 0.14f},
               i % 2 ? yard::kShutterA : yard::kShutterB, &g);
     }
-    Block("Door Handle Bar", {kDoorW, 0.12f, 0.14f}, {0.0f, kOpen + 0.06f, 0.2f}, yard::kOrange, &g);
+    y.Block("Door Handle Bar", {kDoorW, 0.12f, 0.14f}, {0.0f, kOpen + 0.06f, 0.2f}, yard::kOrange, &g);
 
     // The sign over the door: a blue board with a chequered band and an orange stripe.
-    Block("Sign Board", {8.0f, 0.9f, 0.16f}, {0.0f, 4.05f, 0.1f}, yard::kSign, &g);
+    y.Block("Sign Board", {8.0f, 0.9f, 0.16f}, {0.0f, 4.05f, 0.1f}, yard::kSign, &g);
     for (int c = 0; c < 32; ++c) {
         for (int row = 0; row < 2; ++row) {
-            Block("Sign Check", {0.25f, 0.25f, 0.06f}, {-3.875f + 0.25f * static_cast<float>(c), 4.2f - 0.25f * static_cast<float>(row), 0.2f},
+            y.Block("Sign Check", {0.25f, 0.25f, 0.06f}, {-3.875f + 0.25f * static_cast<float>(c), 4.2f - 0.25f * static_cast<float>(row), 0.2f},
                   (c + row) % 2 ? yard::kWhite : yard::kBlack, &g);
         }
     }
-    Block("Sign Stripe", {8.0f, 0.12f, 0.18f}, {0.0f, 3.66f, 0.12f}, yard::kOrange, &g);
-    for (float x : {-6.2f, -4.4f, 4.4f, 6.2f}) Window(g, x, 2.3f, 1.3f, 1.2f);
+    y.Block("Sign Stripe", {8.0f, 0.12f, 0.18f}, {0.0f, 3.66f, 0.12f}, yard::kOrange, &g);
+    for (float x : {-6.2f, -4.4f, 4.4f, 6.2f}) Window(y, g, x, 2.3f, 1.3f, 1.2f);
 
     // Lamps on the corners, lit.
     for (float x : {-kWidth * 0.5f + 0.6f, kWidth * 0.5f - 0.6f}) {
-        Block("Lamp Arm", {0.1f, 0.1f, 0.6f}, {x, 3.5f, 0.3f}, yard::kTrim, &g);
-        auto& lamp = Block("Lamp", {0.4f, 0.2f, 0.3f}, {x, 3.4f, 0.6f}, {1.0f, 0.95f, 0.75f, 1.0f}, &g);
-        lamp.GetComponent<engine::MeshRenderer>()->sharedMaterials[0]->unlit = true;
+        y.Block("Lamp Arm", {0.1f, 0.1f, 0.6f}, {x, 3.5f, 0.3f}, yard::kTrim, &g);
+        y.Block("Lamp", {0.4f, 0.2f, 0.3f}, {x, 3.4f, 0.6f}, {1.0f, 0.95f, 0.75f, 1.0f}, &g, true);
     }
 
     // The workshop's clutter: tyres stacked by the door, oil drums, a tool chest, a ladder.
     auto tyre = engine::MeshPrimitives::Cylinder(0.42f, 0.26f, 16);
     for (int stack = 0; stack < 2; ++stack) {
         for (int k = 0; k < 4 - stack; ++k) {
-            Shape("Tyre", tyre, {-4.3f + 0.95f * static_cast<float>(stack), 0.13f + 0.27f * static_cast<float>(k), 1.0f}, yard::kTyre, &g);
+            y.Shape("Tyre", tyre, {-4.3f + 0.95f * static_cast<float>(stack), 0.13f + 0.27f * static_cast<float>(k), 1.0f}, yard::kTyre, &g);
         }
     }
     auto drum = engine::MeshPrimitives::Cylinder(0.32f, 0.9f, 14);
-    Shape("Oil Drum", drum, {4.2f, 0.45f, 0.7f}, yard::kRed, &g);
-    Shape("Oil Drum", drum, {4.9f, 0.45f, 0.9f}, yard::kBlue, &g);
-    Shape("Oil Drum", drum, {4.55f, 0.45f, 1.45f}, yard::kRed, &g);
-    Block("Tool Chest", {1.2f, 1.1f, 0.6f}, {7.6f, 0.55f, 0.5f}, yard::kRed, &g);
-    for (int d = 0; d < 3; ++d) Block("Tool Drawer", {1.0f, 0.04f, 0.04f}, {7.6f, 0.3f + 0.3f * static_cast<float>(d), 0.82f}, yard::kSteel, &g);
-    for (float x : {-7.6f, -7.0f}) Block("Ladder Rail", {0.07f, 3.2f, 0.07f}, {x, 1.6f, 0.35f}, yard::kSteel, &g);
-    for (int r = 0; r < 7; ++r) Block("Ladder Rung", {0.6f, 0.05f, 0.05f}, {-7.3f, 0.35f + 0.42f * static_cast<float>(r), 0.35f}, yard::kSteel, &g);
+    y.Shape("Oil Drum", drum, {4.2f, 0.45f, 0.7f}, yard::kRed, &g);
+    y.Shape("Oil Drum", drum, {4.9f, 0.45f, 0.9f}, yard::kBlue, &g);
+    y.Shape("Oil Drum", drum, {4.55f, 0.45f, 1.45f}, yard::kRed, &g);
+    y.Block("Tool Chest", {1.2f, 1.1f, 0.6f}, {7.6f, 0.55f, 0.5f}, yard::kRed, &g);
+    for (int d = 0; d < 3; ++d) y.Block("Tool Drawer", {1.0f, 0.04f, 0.04f}, {7.6f, 0.3f + 0.3f * static_cast<float>(d), 0.82f}, yard::kSteel, &g);
+    for (float x : {-7.6f, -7.0f}) y.Block("Ladder Rail", {0.07f, 3.2f, 0.07f}, {x, 1.6f, 0.35f}, yard::kSteel, &g);
+    for (int r = 0; r < 7; ++r) y.Block("Ladder Rung", {0.6f, 0.05f, 0.05f}, {-7.3f, 0.35f + 0.42f * static_cast<float>(r), 0.35f}, yard::kSteel, &g);
 }
 
 // The yard's ground: a concrete apron before the garage with painted bays, the driveway out,
 // and a low fence round the sides with flags on it.
-void YardGround() {
-    Block("Apron", {15.0f, 0.04f, 9.0f}, {0.0f, 0.02f, -2.5f}, yard::kConcrete, nullptr);
-    for (float x : {-7.2f, -4.6f, 4.6f, 7.2f}) Block("Bay Line", {0.14f, 0.05f, 4.5f}, {x, 0.03f, -4.6f}, yard::kLine, nullptr);
-    Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f}, nullptr);
-    for (float z = 4.0f; z < 30.0f; z += 4.0f) Block("Driveway Dash", {0.16f, 0.06f, 1.6f}, {0.0f, 0.03f, z}, yard::kWhite, nullptr);
+void YardGround(Yard& y) {
+    y.Block("Apron", {15.0f, 0.04f, 9.0f}, {0.0f, 0.02f, -2.5f}, yard::kConcrete);
+    for (float x : {-7.2f, -4.6f, 4.6f, 7.2f}) y.Block("Bay Line", {0.14f, 0.05f, 4.5f}, {x, 0.03f, -4.6f}, yard::kLine);
+    y.Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f});
+    for (float z = 4.0f; z < 30.0f; z += 4.0f) y.Block("Driveway Dash", {0.16f, 0.06f, 1.6f}, {0.0f, 0.03f, z}, yard::kWhite);
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * 14.0f;
-        Block("Fence Rail", {0.1f, 0.1f, 26.0f}, {x, 0.9f, 4.0f}, yard::kWhite, nullptr);
-        Block("Fence Rail", {0.1f, 0.1f, 26.0f}, {x, 0.5f, 4.0f}, yard::kWhite, nullptr);
-        for (float z = -9.0f; z <= 17.0f; z += 2.0f) Block("Fence Post", {0.16f, 1.1f, 0.16f}, {x, 0.55f, z}, yard::kWhite, nullptr);
+        y.Block("Fence Rail", {0.1f, 0.1f, 26.0f}, {x, 0.9f, 4.0f}, yard::kWhite);
+        y.Block("Fence Rail", {0.1f, 0.1f, 26.0f}, {x, 0.5f, 4.0f}, yard::kWhite);
+        for (float z = -9.0f; z <= 17.0f; z += 2.0f) y.Block("Fence Post", {0.16f, 1.1f, 0.16f}, {x, 0.55f, z}, yard::kWhite);
         for (float z : {-3.0f, 9.0f}) {
-            Block("Flag Pole", {0.08f, 4.0f, 0.08f}, {x, 2.0f, z}, yard::kSteel, nullptr);
-            Block("Flag", {0.05f, 0.7f, 1.1f}, {x, 3.6f, z + 0.6f}, side < 0 ? yard::kOrange : yard::kBlue, nullptr);
+            y.Block("Flag Pole", {0.08f, 4.0f, 0.08f}, {x, 2.0f, z}, yard::kSteel);
+            y.Block("Flag", {0.05f, 0.7f, 1.1f}, {x, 3.6f, z + 0.6f}, side < 0 ? yard::kOrange : yard::kBlue);
         }
     }
 }
@@ -155,12 +172,15 @@ void YardGround() {
 // trees round the yard.
 void BuildHome() {
     const Stage stage = BuildStage({0.0f, 3.2f, 9.0f}, {0.0f, 0.8f, 0.0f}, {0.55f, 0.78f, 0.45f, 1.0f});
-    Shape("Platform", engine::MeshPrimitives::Cylinder(3.6f, 0.3f, 32), {0.0f, 0.15f, 0.0f}, {0.46f, 0.5f, 0.58f, 1.0f});
-    Shape("PlatformRim", engine::MeshPrimitives::Cylinder(3.8f, 0.2f, 32), {0.0f, 0.1f, 0.0f}, {0.95f, 0.5f, 0.15f, 1.0f});
-    Garage();
-    YardGround();
-    for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
-    for (float x : {-18.0f, -16.5f, 16.5f, 18.5f}) Tree({x, 0.0f, -12.0f + std::abs(x) * 0.2f}, 1.6f);
+    Yard y;
+    y.root = &engine::GameObject::Create("Yard")->transform();
+    y.Shape("Platform", engine::MeshPrimitives::Cylinder(3.6f, 0.3f, 32), {0.0f, 0.15f, 0.0f}, {0.46f, 0.5f, 0.58f, 1.0f});
+    y.Shape("PlatformRim", engine::MeshPrimitives::Cylinder(3.8f, 0.2f, 32), {0.0f, 0.1f, 0.0f}, {0.95f, 0.5f, 0.15f, 1.0f});
+    Garage(y);
+    YardGround(y);
+    for (float x : {-11.0f, -8.5f, 9.0f, 12.0f}) y.Tree({x, 0.0f, -4.0f + (x > 0 ? 1.5f : 0.0f)}, x < -9.0f || x > 10.0f ? 1.3f : 1.0f);
+    for (float x : {-18.0f, -16.5f, 16.5f, 18.5f}) y.Tree({x, 0.0f, -12.0f + std::abs(x) * 0.2f}, 1.6f);
+    engine::StaticBatching::Combine(y.root->gameObject());
     BuildShowroom(stage);
     BuildNoInternetGate();
 }
