@@ -51,6 +51,12 @@ struct Yard {
                               bool unlit = false) {
         return Shape(name, engine::MeshPrimitives::Box(size), at, color, parent, unlit);
     }
+    // Paint on a face (windows, slats, the sign, lines on the ground): its shadow would be lost
+    // in the face's own, and casting it costs the shadow map a draw.
+    static engine::GameObject& Flat(engine::GameObject& go) {
+        go.GetComponent<engine::MeshRenderer>()->castShadows = false;
+        return go;
+    }
     void Tree(glm::vec3 at, float size) {
         auto* tree = engine::GameObject::Create("Tree", root);
         tree->transform().localPosition = at;
@@ -85,9 +91,9 @@ constexpr glm::vec4 kSteel{0.6f, 0.62f, 0.66f, 1.0f};
 
 // A window in the garage's front: a white frame, glass, and a bar across.
 void Window(Yard& y, engine::Transform& front, float x, float at, float w, float h) {
-    y.Block("Window Frame", {w + 0.24f, h + 0.24f, 0.1f}, {x, at, 0.05f}, yard::kFrame, &front);
-    y.Block("Window Glass", {w, h, 0.1f}, {x, at, 0.09f}, yard::kGlass, &front);
-    y.Block("Window Bar", {w, 0.08f, 0.06f}, {x, at, 0.16f}, yard::kFrame, &front);
+    Yard::Flat(y.Block("Window Frame", {w + 0.24f, h + 0.24f, 0.1f}, {x, at, 0.05f}, yard::kFrame, &front));
+    Yard::Flat(y.Block("Window Glass", {w, h, 0.1f}, {x, at, 0.09f}, yard::kGlass, &front));
+    Yard::Flat(y.Block("Window Bar", {w, 0.08f, 0.06f}, {x, at, 0.16f}, yard::kFrame, &front));
 }
 
 // The garage the cars come out of: a long building with a roll-up door of slats, windows, a
@@ -105,25 +111,25 @@ void Garage(Yard& y) {
 
     // The roll-up door, half open on the dark workshop inside.
     constexpr float kDoorW = 6.4f, kDoorH = 3.3f, kOpen = 1.0f;
-    y.Block("Door Frame", {kDoorW + 0.6f, kDoorH + 0.3f, 0.12f}, {0.0f, (kDoorH + 0.3f) * 0.5f, 0.06f}, yard::kTrim, &g);
-    y.Block("Workshop", {kDoorW, kOpen, 0.14f}, {0.0f, kOpen * 0.5f, 0.08f}, yard::kBlack, &g);
+    Yard::Flat(y.Block("Door Frame", {kDoorW + 0.6f, kDoorH + 0.3f, 0.12f}, {0.0f, (kDoorH + 0.3f) * 0.5f, 0.06f}, yard::kTrim, &g));
+    Yard::Flat(y.Block("Workshop", {kDoorW, kOpen, 0.14f}, {0.0f, kOpen * 0.5f, 0.08f}, yard::kBlack, &g));
     const int slats = 14;
     const float slat = (kDoorH - kOpen) / static_cast<float>(slats);
     for (int i = 0; i < slats; ++i) {
-        y.Block("Door Slat", {kDoorW, slat * 0.92f, 0.1f}, {0.0f, kOpen + slat * (static_cast<float>(i) + 0.5f), 0.14f},
-              i % 2 ? yard::kShutterA : yard::kShutterB, &g);
+        Yard::Flat(y.Block("Door Slat", {kDoorW, slat * 0.92f, 0.1f}, {0.0f, kOpen + slat * (static_cast<float>(i) + 0.5f), 0.14f},
+              i % 2 ? yard::kShutterA : yard::kShutterB, &g));
     }
-    y.Block("Door Handle Bar", {kDoorW, 0.12f, 0.14f}, {0.0f, kOpen + 0.06f, 0.2f}, yard::kOrange, &g);
+    Yard::Flat(y.Block("Door Handle Bar", {kDoorW, 0.12f, 0.14f}, {0.0f, kOpen + 0.06f, 0.2f}, yard::kOrange, &g));
 
     // The sign over the door: a blue board with a chequered band and an orange stripe.
-    y.Block("Sign Board", {8.0f, 0.9f, 0.16f}, {0.0f, 4.05f, 0.1f}, yard::kSign, &g);
+    Yard::Flat(y.Block("Sign Board", {8.0f, 0.9f, 0.16f}, {0.0f, 4.05f, 0.1f}, yard::kSign, &g));
     for (int c = 0; c < 32; ++c) {
         for (int row = 0; row < 2; ++row) {
-            y.Block("Sign Check", {0.25f, 0.25f, 0.06f}, {-3.875f + 0.25f * static_cast<float>(c), 4.2f - 0.25f * static_cast<float>(row), 0.2f},
-                  (c + row) % 2 ? yard::kWhite : yard::kBlack, &g);
+            Yard::Flat(y.Block("Sign Check", {0.25f, 0.25f, 0.06f}, {-3.875f + 0.25f * static_cast<float>(c), 4.2f - 0.25f * static_cast<float>(row), 0.2f},
+                  (c + row) % 2 ? yard::kWhite : yard::kBlack, &g));
         }
     }
-    y.Block("Sign Stripe", {8.0f, 0.12f, 0.18f}, {0.0f, 3.66f, 0.12f}, yard::kOrange, &g);
+    Yard::Flat(y.Block("Sign Stripe", {8.0f, 0.12f, 0.18f}, {0.0f, 3.66f, 0.12f}, yard::kOrange, &g));
     for (float x : {-6.2f, -4.4f, 4.4f, 6.2f}) Window(y, g, x, 2.3f, 1.3f, 1.2f);
 
     // Lamps on the corners, lit.
@@ -152,10 +158,10 @@ void Garage(Yard& y) {
 // The yard's ground: a concrete apron before the garage with painted bays, the driveway out,
 // and a low fence round the sides with flags on it.
 void YardGround(Yard& y) {
-    y.Block("Apron", {15.0f, 0.04f, 9.0f}, {0.0f, 0.02f, -2.5f}, yard::kConcrete);
-    for (float x : {-7.2f, -4.6f, 4.6f, 7.2f}) y.Block("Bay Line", {0.14f, 0.05f, 4.5f}, {x, 0.03f, -4.6f}, yard::kLine);
-    y.Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f});
-    for (float z = 4.0f; z < 30.0f; z += 4.0f) y.Block("Driveway Dash", {0.16f, 0.06f, 1.6f}, {0.0f, 0.03f, z}, yard::kWhite);
+    Yard::Flat(y.Block("Apron", {15.0f, 0.04f, 9.0f}, {0.0f, 0.02f, -2.5f}, yard::kConcrete));
+    for (float x : {-7.2f, -4.6f, 4.6f, 7.2f}) Yard::Flat(y.Block("Bay Line", {0.14f, 0.05f, 4.5f}, {x, 0.03f, -4.6f}, yard::kLine));
+    Yard::Flat(y.Block("Driveway", {6.0f, 0.05f, 30.0f}, {0.0f, 0.02f, 16.0f}, {0.32f, 0.34f, 0.4f, 1.0f}));
+    for (float z = 4.0f; z < 30.0f; z += 4.0f) Yard::Flat(y.Block("Driveway Dash", {0.16f, 0.06f, 1.6f}, {0.0f, 0.03f, z}, yard::kWhite));
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * 14.0f;
         y.Block("Fence Rail", {0.1f, 0.1f, 26.0f}, {x, 0.9f, 4.0f}, yard::kWhite);
