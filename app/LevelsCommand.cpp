@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Paths.h"
 #include "game/gameplay/LevelCheck.h"
+#include "game/gameplay/StartProbe.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -64,13 +65,13 @@ std::string Limit(const std::optional<float>& t) {
 }
 
 int List(const std::vector<fs::path>& files) {
-    std::printf("%3s  %-8s %-28s %5s %8s %8s %10s\n", "#", "file", "name", "coins", "3-star", "2-star", "reference");
+    std::printf("%3s  %-8s %-28s %5s %8s %8s %10s %4s\n", "#", "file", "name", "coins", "3-star", "2-star", "reference", "car");
     for (const fs::path& f : files) {
         const starlap::LevelReport r = starlap::CheckLevel(f, STARLAP_VERSION);
         char ref[32] = "-";
         if (r.referenceTime) std::snprintf(ref, sizeof ref, "%.3f", static_cast<double>(*r.referenceTime));
-        std::printf("%3d  %-8s %-28s %5d %8s %8s %10s\n", r.number, f.stem().string().c_str(), r.title.c_str(), r.coins,
-                    Limit(r.time3Star).c_str(), Limit(r.time2Star).c_str(), ref);
+        std::printf("%3d  %-8s %-28s %5d %8s %8s %10s %4d\n", r.number, f.stem().string().c_str(), r.title.c_str(), r.coins,
+                    Limit(r.time3Star).c_str(), Limit(r.time2Star).c_str(), ref, r.referenceCar);
     }
     return 0;
 }
@@ -82,6 +83,11 @@ int Check(const std::vector<fs::path>& files, const fs::path& dataDir) {
     int bad = 0;
     for (const fs::path& f : files) {
         starlap::LevelReport r = starlap::CheckLevel(f, STARLAP_VERSION);
+        if (r.level) {
+            for (const auto& probe : starlap::ProbeStart(*r.level)) {
+                if (!probe.problem.empty()) r.problems.push_back("unsafe start: " + probe.problem);
+            }
+        }
         std::error_code ec;
         // A reference run drives the shipped level: it is played only for the shipped files.
         if (r.referenceTime && fs::weakly_canonical(f.parent_path(), ec) == shipped) {

@@ -4,6 +4,7 @@
 #include "app/GameStart.h"
 #include "app/HeadlessRunner.h"
 #include "app/LevelRun.h"
+#include "app/CarsCommand.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/OptionsCheck.h"
@@ -33,6 +34,7 @@ struct Cli {
     app::PrefsRequest prefs;
     app::LevelsRequest levels;
     bool events = false;
+    bool cars = false;
     std::string eventPrefix;
     bool intKind = false, floatKind = false, textKind = false;
     std::string sizeText;
@@ -123,6 +125,10 @@ void AddLevelsCommands(CLI::App& cli, Cli& c) {
         ->callback([&c] { c.levels.action = "list"; });
 }
 
+void AddCarsCommand(CLI::App& cli, Cli& c) {
+    cli.add_subcommand("cars", "Drive each car on a flat test pad and print its figures")->fallthrough()->callback([&c] { c.cars = true; });
+}
+
 // A value given as "" is never what was meant (`--data-dir ""` would fall back to the real save
 // folder): every option that takes a value refuses an empty one.
 std::string EmptyValue(const CLI::App& app) {
@@ -151,6 +157,7 @@ Commands:
   starlap events [--name PREFIX]          print the stored analytics events, one JSON object a line
   starlap levels check [FILE...]          check every level (or these files): exit 1 with a list of problems
   starlap levels list                     print each level's number, name, coins, star limits, reference time
+  starlap cars                            drive each car on a test pad: top speed, 0 to top, braking, coasting, turn
 Every command takes --data-dir DIR. Exit status: 0 success, 1 failure, 2 bad options.
 )";
 
@@ -220,6 +227,7 @@ int main(int argc, char** argv) {
     AddPrefsCommands(cli, c);
     AddEventsCommand(cli, c);
     AddLevelsCommands(cli, c);
+    AddCarsCommand(cli, c);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -236,6 +244,7 @@ int main(int argc, char** argv) {
             return app::RunPrefsCommand(c.options.dataDir, c.prefs);
         }
         if (c.events) return app::RunEventsCommand(c.options.dataDir, c.eventPrefix);
+        if (c.cars) return app::RunCarsCommand();
         if (!c.levels.action.empty()) {
             // Scratch space for the reference runs: never the player's own data.
             const auto scratch = std::filesystem::temp_directory_path() / ("starlap-levels-" + std::to_string(::getpid()));

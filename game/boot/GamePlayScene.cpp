@@ -27,7 +27,6 @@ constexpr const char* kSceneFile = "config/gameplay.json";
 struct CameraSetup {
     std::string use = "chase";
     float lookSpeed = 6.0f, followSpeed = 5.0f;
-    glm::vec3 followOffset{0.0f, 2.6f, -6.5f};
     float fieldOfView = 68.0f;
     glm::vec3 virtualOffset{0.0f, 2.8f, 7.0f}, virtualLookAt{0.0f, 1.0f, -2.0f};
     KeySteerTuning keySteering;
@@ -44,7 +43,6 @@ CameraSetup ReadCameraSetup() {
     DataReader f = r.Child("follow");
     f.Optional("lookSpeed", c.lookSpeed, "a rate per second");
     f.Optional("followSpeed", c.followSpeed, "a rate per second");
-    f.Optional("offset", c.followOffset, "[right, up, forward] in the car's frame");
     r.Child("chase").Optional("fieldOfView", c.fieldOfView, "degrees");
     DataReader v = r.Child("virtual");
     v.Optional("offset", c.virtualOffset, "[x, y, z] behind the car");
@@ -77,7 +75,6 @@ void BuildGamePlayScene() {
     auto& follow = cam->AddComponent<CameraFollow>();
     follow.lookSpeed = setup.lookSpeed;
     follow.followSpeed = setup.followSpeed;
-    follow.offset = setup.followOffset;
     follow.SetEnabled(setup.use == "follow");
     auto& chase = cam->AddComponent<cameraController>();
     chase.fieldOfView = setup.fieldOfView;

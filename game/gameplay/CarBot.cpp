@@ -8,6 +8,7 @@
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/Level.h"
+#include "game/gameplay/LevelRoute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,16 @@ int CarBot::NearestOnRoute(Level& level, const glm::vec3& pos) {
     return nearest ? static_cast<int>(nearest - level.route.data()) : 0;
 }
 
+const std::vector<RoutePoint>& CarBot::RouteFor(Level& level, CarController& car) {
+    if (planFor_.Get() == &level && planCar_.Get() == &car) return plan_;
+    plan_ = level.route;
+    const engine::WheelCollider* wheel = car.front_leftCol.Get();
+    PlanSpeeds(plan_, wheel ? RouteGrip::OfTyres(wheel->sidewaysFriction.grip, wheel->forwardFriction.grip) : RouteGrip{});
+    planFor_ = &level;
+    planCar_ = &car;
+    return plan_;
+}
+
 void CarBot::FixedUpdate() {
     if (!IngameManager::ins) return;
     auto& gm = *IngameManager::ins;
@@ -61,7 +72,7 @@ void CarBot::FixedUpdate() {
     }
     CarController& car = *gm.currentCar;
     if (!car.rb) return;
-    const auto& route = gm.currentLevel->route;
+    const auto& route = RouteFor(*gm.currentLevel, car);
     const auto& t = car.transform();
     const glm::vec3 pos = t.position();
 

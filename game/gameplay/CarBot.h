@@ -1,7 +1,8 @@
 // The bot: drives the current car along the level's route through the same inputs a player
 // has: it presses and releases the pedals through the in-game manager's handlers and feeds the
 // input axis "Horizontal". Steering aims at a point ahead on the route (pure pursuit); the pedals
-// keep the route's speed, the reverse pedal doing the braking as a player's thumb would.
+// keep the route's speed, the reverse pedal doing the braking as a player's thumb would. The
+// speeds are planned for the car it drives: bends as fast and braking as late as its tyres allow.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,8 +11,11 @@
 #include "game/util/KdTree.h"
 
 #include <memory>
+#include <vector>
 
 namespace starlap {
+
+class CarController;
 
 struct BotTuning {
     static constexpr float kLookAheadMin = 5.0f;    // m
@@ -44,6 +48,8 @@ private:
     // The route point nearest `pos` anywhere on the route: where a bot switched on mid-run, or a
     // car moved by hand, finds its place.
     int NearestOnRoute(Level& level, const glm::vec3& pos);
+    // The level's route with the speeds planned for `car`'s tyres.
+    const std::vector<RoutePoint>& RouteFor(Level& level, CarController& car);
 
     enum class Pedal { None, Up, Down };
     void Press(Pedal p);
@@ -53,6 +59,9 @@ private:
     bool placed_ = false;
     std::unique_ptr<RouteTree> routeTree_;
     engine::Ref<Level> treeFor_;
+    std::vector<RoutePoint> plan_;
+    engine::Ref<Level> planFor_;
+    engine::Ref<CarController> planCar_;
     Pedal pedal_ = Pedal::None;
     float slowFor_ = 0.0f;
     float backOff_ = 0.0f;

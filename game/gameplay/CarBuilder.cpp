@@ -141,6 +141,7 @@ void AddPhysics(const CarSpec& spec, engine::GameObject& car, CarController& cc,
         wc.radius = spec.wheels.radius;
         wc.suspensionDistance = spec.wheels.suspensionDistance;
         wc.suspensionSpring = {spec.wheels.spring, spec.wheels.damper, spec.wheels.targetPosition};
+        wc.wheelDampingRate = spec.wheels.rollResistance;
         wc.forwardFriction.grip = spec.wheels.grip;
         wc.forwardFriction.slideGrip = spec.wheels.grip * 0.8f;
         wc.sidewaysFriction.grip = spec.wheels.sideGrip;

@@ -35,6 +35,9 @@ CarWheels ReadWheels(DataReader r) {
     r.Optional("targetPosition", w.targetPosition, "0..1");
     Positive(r, "grip", w.grip, "a factor above 0");
     Positive(r, "sideGrip", w.sideGrip, "a factor above 0");
+    if (r.Optional("rollResistance", w.rollResistance, "N·m·s/rad, 0 or more") && w.rollResistance < 0.0f) {
+        r.Fail("rollResistance", "expected N·m·s/rad, 0 or more");
+    }
     if (w.front >= w.back) r.Fail("front", "must be ahead of (below) back");
     if (w.targetPosition < 0.0f || w.targetPosition > 1.0f) r.Fail("targetPosition", "expected 0..1");
     return w;
@@ -87,6 +90,7 @@ CarSpec ReadCar(DataReader& r) {
     hull.Require("size", c.hullSize, "[x, y, z] in metres");
     hull.Optional("center", c.hullCenter, "[x, y, z] in metres");
     r.Optional("focus", c.focus, "[x, y, z] in metres");
+    r.Optional("followOffset", c.followOffset, "[right, up, forward] in metres in the car's frame");
     c.wheels = ReadWheels(r.Child("wheels"));
     for (DataReader& p : r.Items("parts", true)) c.parts.push_back(ReadPart(p));
     if (c.parts.empty()) r.Fail("parts", "needs at least one body part");

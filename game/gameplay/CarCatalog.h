@@ -40,6 +40,7 @@ struct CarWheels {
     float targetPosition = 0.5f;       // 0 fully extended .. 1 fully compressed at rest
     float grip = 1.0f;                 // forward and sideways grip, × load
     float sideGrip = 1.0f;
+    float rollResistance = 0.25f;      // N·m·s/rad against the wheel's spin: what slows a car with the pedals up
 };
 
 struct CarSpec {
@@ -53,7 +54,8 @@ struct CarSpec {
     float steerAngle = 30.0f;   // degrees at full input
     glm::vec3 hullSize{1.7f, 0.7f, 3.8f};  // solid box the body rests on when the wheels are off
     glm::vec3 hullCenter{0.0f, 0.7f, 0.0f};
-    glm::vec3 focus{0.0f, 1.0f, 0.0f};     // what the chase camera looks at
+    glm::vec3 focus{0.0f, 1.0f, 0.0f};     // what the chase camera looks at; its distances (Tab) are from here
+    glm::vec3 followOffset{0.0f, 2.6f, -6.5f};  // where the follow camera rides: right, up, forward in the car's frame
     std::vector<std::string> slots{"paint", "glass", "trim", "chrome"};  // body material slots
     std::vector<CarPart> parts;
     std::vector<glm::vec3> brakeLights;

@@ -17,6 +17,7 @@
 #include "game/core/LevelIndex.h"
 #include "game/core/Yielders.h"
 #include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/Level.h"
@@ -73,7 +74,8 @@ std::string IngameManager::RunTimeText(float seconds) {
 
 void IngameManager::Start() {
     RunEvents::Raise(RunEvent::Entered, *this);
-    if (!CreateLevel()) return;
+    // A level handed in before the start (a car trial) is driven as it is.
+    if (!currentLevel && !CreateLevel()) return;
 
     int chosen = ChosenCar();
     if (chosen < 0 || chosen >= static_cast<int>(carControllers.size()) || !carControllers[static_cast<std::size_t>(chosen)]) {
@@ -98,6 +100,7 @@ void IngameManager::Start() {
         }
         if (cameraFollow) {
             cameraFollow->transToFollow = &car;
+            if (const CarSpec* spec = CarCatalog::Find(currentCar->carType)) cameraFollow->offset = spec->followOffset;
             cameraFollow->Snap();  // the rig starts behind the car, whichever camera drives it
         }
     } else {

@@ -13,7 +13,9 @@ namespace starlap {
 
 struct RoutePoint {
     glm::vec3 position{0.0f};
-    float speed = 10.0f;  // m/s the bot aims for when passing here
+    float speed = 10.0f;      // m/s the bot aims for when passing here
+    float curvature = 0.0f;   // 1/m of the track here (0 on a straight): what a bend allows
+    float fixedSpeed = 0.0f;  // m/s the level sets here (a piece's hint, a plank); 0: none
 };
 
 class Level : public engine::Component {

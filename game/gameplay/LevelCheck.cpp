@@ -138,6 +138,10 @@ void CheckRecord(const fs::path& root, LevelReport& report) {
         const engine::Json* v = engine::json::Member(r, key);
         if (!v || !v->is_number()) problem(std::string("level record: '") + key + "' missing or not a number");
     }
+    if (const engine::Json* car = engine::json::Member(r, "referenceCar")) {
+        if (car->is_number_integer()) report.referenceCar = car->get<int>();
+        else problem("level record: 'referenceCar' is not a car type");
+    }
     const engine::Json* t3 = engine::json::Member(r, "time3Star");
     const engine::Json* t2 = engine::json::Member(r, "time2Star");
     if (!t3 || !t2 || !t3->is_number() || !t2->is_number()) return;
@@ -160,6 +164,9 @@ void CheckReference(const fs::path& root, const std::string& gameVersion, LevelR
         const Replay r = Replay::Load(report.replayFile, gameVersion);
         if (r.level != report.number - 1) {
             report.problems.push_back("the reference replay is of level " + std::to_string(r.level + 1) + ", not this one");
+        } else if (r.car != report.referenceCar) {
+            report.problems.push_back("the reference replay drives car " + std::to_string(r.car) + ", the record's referenceCar is " +
+                                      std::to_string(report.referenceCar));
         } else if (r.end.result != "finish") {
             report.problems.push_back("the reference replay does not finish (it ends: " + r.end.result + ")");
         } else {
@@ -198,7 +205,11 @@ LevelReport CheckLevel(const fs::path& file, const std::string& gameVersion) {
     report.coinKey = level.coinKey;
     for (const auto& p : reader.problems()) report.problems.push_back(p);
     for (const auto& p : reader.UnknownFields()) report.problems.push_back(p);
-    if (reader.ok()) CheckLayout(level, report);
+    if (reader.ok()) {
+        CheckLayout(level, report);
+        level.file = file.string();
+        report.level = level;
+    }
     if (report.number == 0) {
         report.problems.push_back("the file name is not levelN.json: no record or reference replay can be found for it");
         return report;

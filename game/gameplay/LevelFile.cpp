@@ -37,7 +37,7 @@ constexpr Named kProps[] = {
     {"tree", static_cast<int>(PropKind::Tree)},     {"rock", static_cast<int>(PropKind::Rock)},
     {"cone", static_cast<int>(PropKind::Cone)},     {"flag", static_cast<int>(PropKind::Flag)},
     {"island", static_cast<int>(PropKind::Island)}, {"arch", static_cast<int>(PropKind::Arch)},
-    {"buoy", static_cast<int>(PropKind::Buoy)},
+    {"buoy", static_cast<int>(PropKind::Buoy)},     {"barrier", static_cast<int>(PropKind::Barrier)},
 };
 
 template <std::size_t N>
@@ -149,7 +149,7 @@ Prop ReadProp(DataReader& r) {
     Prop p;
     int kind = 0;
     float at = 0.0f;
-    if (!KindKey(r, kProps, "decoration, valued with where it stands along the track", kind, at)) return p;
+    if (!KindKey(r, kProps, "prop, valued with where it stands along the track", kind, at)) return p;
     p.kind = static_cast<PropKind>(kind);
     p.where = ReadPlacement(r, at);
     if (p.kind == PropKind::Island) p.size = 10.0f;

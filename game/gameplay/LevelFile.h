@@ -53,7 +53,9 @@ struct Hazard {
     float width = 3.0f;   // m across
 };
 
-enum class PropKind { Tree, Rock, Cone, Flag, Island, Arch, Buoy };
+// A barrier is the one solid prop: a striped wall across the road, its face at `at` toward the
+// finish, tagged "fence" (the buffer behind the start that a reversing car stops against).
+enum class PropKind { Tree, Rock, Cone, Flag, Island, Arch, Buoy, Barrier };
 
 struct Prop {
     PropKind kind = PropKind::Tree;

@@ -57,6 +57,9 @@ struct Look {
     static constexpr float kPoolStripe = LevelBudget::kPoolStripe;  // its stripes' length
     static constexpr float kSpikeEvery = LevelBudget::kSpikeEvery;  // along and across a bed of spikes
     static constexpr float kBatchCell = 60.0f;        // m: fewer, larger batches than the engine's default
+    static constexpr float kBarrierHeight = 1.3f;     // taller than any car's bumper, lower than its roof
+    static constexpr float kBarrierDepth = 0.8f;      // along the track, behind its face
+    static constexpr float kBarrierStripe = 0.9f;     // width of each red or white block across the road
 };
 
 // --- materials --------------------------------------------------------------------------------
@@ -550,11 +553,33 @@ struct Builder {
                         Visual("Buoy", engine::MeshPrimitives::Sphere(0.6f * p.size, 10, 6), {pal["kerbRed"]},
                                glm::vec3(base.x, seaY + 0.2f, base.z), scenery);
                         break;
+                    case PropKind::Barrier:
+                        Barrier(t, side, p.size);
+                        break;
                 }
             });
         }
         for (const PathRowPlace& p : LayPathRows(level.pathRows, PathRowKind::Cones, path, root)) {
             Visual("Cone", Cone(0.3f, 0.8f, 10), {pal["orange"]}, p.position, scenery);
+        }
+    }
+
+    // A solid wall across the road (and over its rails), standing behind `t` with its face
+    // there; red and white blocks on top of one collider tagged "fence", so it reads as a
+    // barrier and a car that backs into it just stops.
+    void Barrier(const TrackSample& t, float side, float size) {
+        const float span = t.width + 2.0f * Look::kRailThickness;
+        const float height = Look::kBarrierHeight * size;
+        const glm::quat rot = YawPitch(t.yaw);
+        const glm::vec3 centre = t.At(side, height * 0.5f) - t.forward() * (Look::kBarrierDepth * 0.5f);
+        Box("Barrier", scenery, centre, rot, {span, height, Look::kBarrierDepth}, "fence", false, nullptr);
+        const int blocks = std::max(3, static_cast<int>(std::round(span / Look::kBarrierStripe)));
+        const float w = span / static_cast<float>(blocks);
+        auto mesh = engine::MeshPrimitives::Box({w, height, Look::kBarrierDepth});
+        for (int i = 0; i < blocks; ++i) {
+            const float x = side - span * 0.5f + w * (static_cast<float>(i) + 0.5f);
+            Visual("Barrier Block", mesh, {i % 2 ? pal["white"] : pal["kerbRed"]},
+                   t.At(x, height * 0.5f) - t.forward() * (Look::kBarrierDepth * 0.5f), scenery, rot);
         }
     }
 

@@ -41,9 +41,13 @@ std::string RunScore::ToNextStarText(const RunClock& clock, const LevelData& lim
     return fmt::format("{}.{:02} s from {}", hundredths / 100, hundredths % 100, kStarRows[stars + 1]);
 }
 
-int RunScore::Gold(int stars, bool firstCompletion, int coins) {
+int RunScore::FirstThreeStarBonus(const LevelData* limits) {
+    return limits && limits->bonus > 0 ? limits->bonus : RunGold::kFirstThreeStars;
+}
+
+int RunScore::Gold(int stars, bool firstCompletion, int coins, const LevelData* limits) {
     int bonus = RunGold::kOneStar;
-    if (stars == 3) bonus = firstCompletion ? RunGold::kFirstThreeStars : RunGold::kReplayThreeStars;
+    if (stars == 3) bonus = firstCompletion ? FirstThreeStarBonus(limits) : RunGold::kReplayThreeStars;
     if (stars == 2) bonus = RunGold::kTwoStars;
     return bonus + std::max(coins, 0) * RunGold::kPerCoin;
 }
@@ -75,7 +79,7 @@ RunAward RunScore::Score(PlayerData& p, int level, const RunClock& clock, int co
                           static_cast<long long>(level) + 1, static_cast<long long>(p.maxLevel) + 1);
     }
     a.bestTime = replay ? p.yourTime[slot] : t;
-    a.gold = Gold(a.stars, a.firstCompletion, coins);
+    a.gold = Gold(a.stars, a.firstCompletion, coins, limits);
     Credit(p, a.gold);
     return a;
 }

@@ -14,7 +14,9 @@
 
 namespace starlap {
 
-// The gold of a finished run, before any tripling.
+// The gold of a finished run, before any tripling. A first three-star completion pays the
+// level's own bonus, its record's `bonus` (later levels pay more); kFirstThreeStars is what it
+// pays when the record gives none.
 struct RunGold {
     static constexpr int kPerCoin = 50;
     static constexpr int kFirstThreeStars = 500;
@@ -50,8 +52,10 @@ public:
     // How far a run was from the next star, "0.42 s from ★★★", rounded up to the hundredth so a
     // near miss never reads 0.00; empty for a three-star run.
     static std::string ToNextStarText(const RunClock& clock, const LevelData& limits);
-    // The gold of a run before any tripling.
-    static int Gold(int stars, bool firstCompletion, int coins);
+    // The gold of a run before any tripling (`limits`: the level's record, for its bonus).
+    static int Gold(int stars, bool firstCompletion, int coins, const LevelData* limits);
+    // What a first three-star completion of the level pays before its coins: the map's bonus.
+    static int FirstThreeStarBonus(const LevelData* limits);
 
     // Scores a finish of zero-based `level` with `coins` picked up into the record: the stars
     // and the best time of a replay (a worse run replaces the stars, never the time), a first

@@ -9,7 +9,9 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameHelper.h"
+#include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/RunScore.h"
 #include "game/ui/CanvasNoInternet.h"
 #include "game/ui/LevelScreens.h"
 #include "game/ui/UIManager.h"
@@ -187,12 +189,12 @@ engine::GameObject* BuildLevels(engine::Transform* parent) {
     // The details of the selected level, clear of the bottom banner.
     auto& d = ui::MakeImage("Details", root, ui::At({0.5f, 0.235f}, {1760, 270}), col::kPanel, "rounded").transform();
     screen.txt_level = &ui::MakeText("txt_level", d, ui::At({0.075f, 0.5f}, {230, 120}), "", 64, col::kAccent);
-    screen.txt_bestTime = &Detail(d, "txt_bestTime", 0.235f, 300, "TARGET", col::kWhite);
-    screen.txt_coin = &Detail(d, "txt_coin", 0.362f, 150, "COINS", col::kWhite);
-    screen.txt_bonus = &Detail(d, "txt_bonus", 0.448f, 150, "BONUS", col::kAccent);
-    screen.txt_success = &Detail(d, "txt_success", 0.562f, 240, "SUCCESS %", col::kWhite);
+    screen.txt_bestTime = &Detail(d, "txt_bestTime", 0.2301f, 300, "★★★ TIME", col::kWhite);
+    screen.txt_coin = &Detail(d, "txt_coin", 0.3625f, 150, "COINS", col::kWhite);
+    screen.txt_bonus = &Detail(d, "txt_bonus", 0.4636f, 190, "BONUS", col::kAccent);
+    screen.txt_success = &Detail(d, "txt_success", 0.5818f, 210, "CARS ★★★", col::kWhite);
     engine::GameObject* yours = nullptr;
-    screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.718f, 300, "YOUR BEST", col::kGo, &yours);
+    screen.txt_yourTime = &Detail(d, "txt_yourTime", 0.7312f, 300, "YOUR BEST", col::kGo, &yours);
     screen.obj_yourTime = yours;
     auto& play = ui::MakeButton("Btn_LoadLevel", d, ui::At({0.895f, 0.5f}, {260, 170}), "PLAY ▶", {col::kGo, col::kNight, 56.0f});
     play.gameObject().AddComponent<engine::FocusFirst>();
@@ -215,6 +217,14 @@ void Show(engine::Ref<engine::GameObject>& o, bool shown) {
 }
 
 }  // namespace
+
+std::string CanvasLevels::BonusText(const LevelData& record) { return "+" + std::to_string(RunScore::FirstThreeStarBonus(&record)); }
+
+std::string CanvasLevels::SuccessText(const LevelData& record) {
+    const int cars = CarCatalog::kCarCount;
+    const int made = static_cast<int>(std::lround(std::clamp(record.success, 0, 100) * cars / 100.0));
+    return std::to_string(made) + " of " + std::to_string(cars);
+}
 
 int CanvasLevels::LastPlayable(int maxLevel, int levelCount) { return std::min(std::max(maxLevel, 0), levelCount - 1); }
 
@@ -274,8 +284,8 @@ void CanvasLevels::ShowDetails() {
     if (const LevelData* d = LevelRecord(p.level)) {
         txt_bestTime->SetText(IngameManager::RunTimeText(d->bestTime));
         txt_coin->SetText(std::to_string(d->coin));
-        txt_bonus->SetText(std::to_string(d->bonus));
-        txt_success->SetText(std::to_string(d->success));
+        txt_bonus->SetText(BonusText(*d));
+        txt_success->SetText(SuccessText(*d));
     }
     // The player's own time, as every other time in the game reads (75.5 s is 01:15.500).
     const auto slot = static_cast<std::size_t>(p.level);

@@ -1,8 +1,9 @@
 // The home scene's level map (UICLevels): one button per level of the level table in a strip
 // that scrolls sideways (drag, mouse wheel, or Left / Right stepping the selection), each marked
 // completed with its stars, next to play, or locked. It opens on the next new level, scrolled to
-// it, and shows the selected level's details: its reference time, coins, bonus and success rate,
-// and the player's own best time once the level has been completed. Play (or Return) starts the
+// it, and shows the selected level's details: its three-star time (the HUD's), its coins, the
+// gold a first three-star finish pays before them, how many of the cars make three stars there
+// with a clean drive, and the player's own best time once the level has been completed. Play (or Return) starts the
 // selected level; the back button returns to the main menu.
 //
 // Once every level is completed there is no next new level: the map then opens on the last one.
@@ -13,9 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelData.h"
 #include "game/ui/Btn_selectLevel.h"
 #include "game/ui/UICanvas.h"
 
+#include <string>
 #include <vector>
 
 namespace starlap {
@@ -47,6 +50,11 @@ public:
 
     void Btn_SelectLevel(int index);
     void Btn_LoadLevel();
+
+    // The details' bonus and success as the map shows them: "+800" (what RunScore pays a first
+    // three-star finish), "3 of 5" (the record's success share of the cars, counted).
+    static std::string BonusText(const LevelData& record);
+    static std::string SuccessText(const LevelData& record);
 
     // The last level index the player may select: the next new level, or the last level once
     // every level is completed; -1 without levels.

@@ -136,9 +136,14 @@ TEST_F(ClipFiles, AClipPlayedStraightAfterLoadingPlaysWholeOnceDecoded) {
         ASSERT_TRUE(source.clip());
         source.Play();
         EXPECT_TRUE(source.isPlaying()) << "a voice waiting for its samples counts as playing";
-        EXPECT_EQ(source.clip()->frames(), 20u * 44100u) << "frames() waits for the decode";
+        EXPECT_EQ(source.clip()->frames(), 20u * 44100u) << "the length comes from the file's header";
         rt.Frame(1.0f / 60.0f);
         EXPECT_TRUE(source.isPlaying());
+        if (output == engine::AudioOutput::Loopback) {
+            source.clip()->samples();  // waits for the decode
+            rt.Frame(1.0f / 60.0f);    // the voice begins once its samples are in
+            EXPECT_TRUE(source.isPlaying());
+        }
         if (output == engine::AudioOutput::Loopback) {
             EXPECT_GT(audiotest::Rms(audio.RenderSamples(4800)), 0.1);
         }

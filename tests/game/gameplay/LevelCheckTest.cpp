@@ -109,6 +109,8 @@ TEST(LevelCheck, EachBrokenLevelIsReportedByName) {
          "star limits out of order: time3Star 31.0 s must be above 0 and at most time2Star 30.0 s"},
         {"no reference run", level, records, "gone", "no reference replay (replays/level2.replay)"},
         {"reference run crashes", level, records, "crash", "the reference replay does not finish (it ends: crash)"},
+        {"reference run of another car", level, Replaced(records, "\"time2Star\": 30}", "\"time2Star\": 30, \"referenceCar\": 2}"), "",
+         "the reference replay drives car 0, the record's referenceCar is 2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

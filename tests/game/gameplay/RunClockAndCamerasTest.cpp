@@ -1,12 +1,18 @@
-// The run clock's text and the chase cameras, on bare objects.
+// The run clock's text and the chase cameras, on bare objects and over every car of the car table.
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/CameraFollow.h"
+#include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/IngameManager.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace starlap;
 
@@ -80,6 +86,93 @@ TEST(FollowCamera, SnapsOntoItsPointWhenFollowSpeedTimesDtReachesOne) {
     follow.Step(0.02f);
     const glm::vec3 aim = glm::normalize(glm::vec3(10, 1.9f, -20) - cam->transform().position());
     EXPECT_NEAR(glm::dot(cam->transform().forward(), aim), 1.0f, 1e-4f) << "aims 1.9 above the car";
+}
+
+// --- the road ahead over every car ------------------------------------------------------------
+
+constexpr float kAhead = 20.0f;      // m of road beyond the car's nose that must show
+constexpr float kClearance = 0.25f;  // m the sight line keeps above (and beside) the body
+constexpr float kFrameMargin = 4.0f; // degrees inside the top or bottom edge of the picture
+
+// A body part's box in its own frame, grown by `grow`, and where it stands in the car's.
+struct PartBox {
+    glm::mat4 toPart;
+    glm::vec3 half;
+};
+
+PartBox BoxOf(const CarPart& p, float grow) {
+    glm::vec3 half = p.size * 0.5f;
+    if (p.mesh == "cylinder") half = {p.size.x, p.size.y * 0.5f, p.size.x};
+    if (p.mesh == "sphere") half = glm::vec3(p.size.x);
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(glm::quat(glm::radians(p.rotation)));
+    return {glm::inverse(pose), half + glm::vec3(grow)};
+}
+
+// Whether the segment a-b (car frame) passes through the box: slabs in the part's frame.
+bool Crosses(const PartBox& box, glm::vec3 a, glm::vec3 b) {
+    a = glm::vec3(box.toPart * glm::vec4(a, 1.0f));
+    b = glm::vec3(box.toPart * glm::vec4(b, 1.0f));
+    float lo = 0.0f, hi = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float d = b[k] - a[k];
+        if (std::abs(d) < 1e-6f) {
+            if (std::abs(a[k]) > box.half[k]) return false;
+            continue;
+        }
+        float t0 = (-box.half[k] - a[k]) / d, t1 = (box.half[k] - a[k]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return false;
+    }
+    return true;
+}
+
+// The road 20 m past the car's nose, on its centre line, seen from `camera`: no body part in the
+// way, and inside the picture.
+::testing::AssertionResult SeesTheRoadAhead(const CarSpec& car, const engine::Transform& camera, float fieldOfView) {
+    float nose = 0.0f;
+    for (const CarPart& p : car.parts) nose = std::min(nose, p.position.z - p.size.z * 0.5f);
+    const glm::vec3 road(0.0f, 0.0f, nose - kAhead);  // the car stands at the origin facing -z
+    const glm::vec3 eye = camera.position();
+    for (std::size_t i = 0; i < car.parts.size(); ++i) {
+        if (Crosses(BoxOf(car.parts[i], kClearance), eye, road)) return ::testing::AssertionFailure() << "part " << i << " hides it";
+    }
+    const glm::vec3 seen = glm::inverse(camera.rotation()) * (road - eye);
+    const float below = glm::degrees(std::atan2(-seen.y, -seen.z));
+    if (std::abs(below) > fieldOfView * 0.5f - kFrameMargin) {
+        return ::testing::AssertionFailure() << "it is " << below << "° off the middle of a " << fieldOfView << "° picture";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ChaseCamera, EveryCarShowsTheRoadTwentyMetresAheadAtEachDistanceAndBehindTheFollowCamera) {
+    for (const CarSpec& spec : CarCatalog::All()) {
+        SCOPED_TRACE(spec.name);
+        engine::Runtime rt;
+        engine::GameObject* car = BuildCarModel(spec.id, nullptr, false);
+        ASSERT_NE(car, nullptr);
+        car->SetActive(true);
+        auto* cam = engine::GameObject::Create("Main Camera");
+        cam->AddComponent<engine::Camera>();
+        auto& chase = cam->AddComponent<cameraController>();
+        rt.RunFrames(40, 0.02f);
+        for (int view = 0; view < 3; ++view) {
+            SCOPED_TRACE(chase.locationIndicator());
+            EXPECT_TRUE(SeesTheRoadAhead(spec, cam->transform(), chase.fieldOfView));
+            engine::Input::SetKey(engine::KeyCode::Tab, true);
+            rt.RunFrames(1, 0.02f);
+            engine::Input::SetKey(engine::KeyCode::Tab, false);
+            rt.RunFrames(40, 0.02f);
+        }
+        chase.SetEnabled(false);
+        auto& follow = cam->AddComponent<CameraFollow>();
+        follow.transToFollow = &car->transform();
+        follow.offset = spec.followOffset;
+        follow.Snap();
+        SCOPED_TRACE("follow camera");
+        EXPECT_TRUE(SeesTheRoadAhead(spec, cam->transform(), cam->GetComponent<engine::Camera>()->fieldOfView));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The level map: markers and details for a player's progress, selection, the keys, the end of the
-// content, and leaving the map by its back button or by starting a level.
+// The level map: markers and details for a player's progress (the details agreeing with the runs
+// they describe), selection, the keys, the end of the content, and leaving the map by its back
+// button or by starting a level.
 #include "engine/core/Input.h"
+#include "engine/core/Json.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiInput.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameHelper.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/RunScore.h"
 #include "game/ui/CanvasLevels.h"
 #include "game/ui/LevelScreens.h"
 #include "support/ScreenRig.h"
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace starlap;
 
@@ -80,9 +85,46 @@ TEST_F(LevelMapTest, ANewPlayerSeesLevelOneNextAndTheRestLockedWithoutNumbers) {
     EXPECT_EQ(Text("txt_level"), "关卡1");
     EXPECT_EQ(Detail("txt_bestTime"), IngameManager::RunTimeText(d.bestTime));
     EXPECT_EQ(Detail("txt_coin"), std::to_string(d.coin));
-    EXPECT_EQ(Detail("txt_bonus"), std::to_string(d.bonus));
-    EXPECT_EQ(Detail("txt_success"), std::to_string(d.success));
+    EXPECT_EQ(Detail("txt_bonus"), CanvasLevels::BonusText(d));
+    EXPECT_EQ(Detail("txt_success"), CanvasLevels::SuccessText(d));
     EXPECT_FALSE(OwnTimeShown());
+}
+
+// What the map says of a level is what its runs do: a finish at its ★★★ time (the HUD's) earns
+// three stars and one physics step later two; a first three-star finish without a coin pays its
+// bonus; and the cars it counts for ★★★ are those whose bot run (assets/replays/botruns.json,
+// the runs the limits were pinned from) earns three stars.
+TEST_F(LevelMapTest, TheThreeStarTimeBonusAndCarsForThreeStarsAreWhatTheRunsDo) {
+    const auto text = engine::Paths::TryReadFile(engine::Paths::AssetRoot() / "replays" / "botruns.json");
+    ASSERT_TRUE(text);
+    const auto runs = engine::json::Parse(*text);
+    ASSERT_TRUE(runs && runs->contains("levels"));
+    constexpr float kStep = 0.02f;
+    for (int level : {0, 13, 29}) {
+        SCOPED_TRACE(level);
+        Progress(level);
+        Open();
+        const LevelData& d = rig.levelData(level + 1);
+
+        const int steps = static_cast<int>(std::lround(d.time3Star / kStep));
+        EXPECT_EQ(Detail("txt_bestTime"), IngameManager::RunTimeText(d.time3Star)) << "the HUD's ★★★ time";
+        EXPECT_EQ(RunScore::Stars(RunClock{steps, kStep}, d), 3);
+        EXPECT_EQ(RunScore::Stars(RunClock{steps + 1, kStep}, d), 2);
+
+        PlayerData first = rig.player();
+        const RunAward paid = RunScore::Score(first, level, RunClock{steps, kStep}, 0, &d);
+        ASSERT_TRUE(paid.firstCompletion);
+        EXPECT_EQ(Detail("txt_bonus"), "+" + std::to_string(paid.gold));
+
+        const auto& cars = (*runs)["levels"][static_cast<std::size_t>(level)]["cars"];
+        int threeStars = 0;
+        for (const auto& car : cars) {
+            const int carSteps = static_cast<int>(std::lround(car["time"].get<double>() / kStep));
+            threeStars += car["result"] == "finish" && RunScore::Stars(RunClock{carSteps, kStep}, d) == 3;
+        }
+        EXPECT_EQ(Detail("txt_success"), std::to_string(threeStars) + " of " + std::to_string(cars.size()));
+        rig.ui().CloseUI(UIID::UICLevels);
+    }
 }
 
 TEST_F(LevelMapTest, ALockedPressChangesNothing) {

@@ -88,23 +88,24 @@ TEST_F(VictoryScreenTest, AFirstCompletionIsRecordedAndPaidAtTheFinishAndTripled
     EXPECT_EQ(rig.player().levelStars, std::vector<int>{3}) << "scored at the line, before any screen";
     EXPECT_EQ(rig.player().yourTime, std::vector<float>{t});
     EXPECT_EQ(rig.player().maxLevel, 1);
-    EXPECT_EQ(Gold(), 10 + 700) << "500 for a first three stars, 50 a coin";
+    const int paid = rig.levelData(1).bonus + 4 * RunGold::kPerCoin;
+    EXPECT_EQ(Gold(), 10 + paid) << "the level's bonus for a first three stars, 50 a coin";
 
     rig.Open<CanvasVictory>(UIID::UICVictory);
     EXPECT_EQ(rig.h.EventNames().at(events), "Play_Level_Win_01") << "named after the level just driven";
-    EXPECT_EQ(Text("Stats/txt_goldEarnedColumn/txt_goldEarned"), "700");
+    EXPECT_EQ(Text("Stats/txt_goldEarnedColumn/txt_goldEarned"), std::to_string(paid));
     EXPECT_EQ(Text("Stats/txt_countCoinColumn/txt_countCoin"), "4/0");
-    EXPECT_EQ(Gold(), 10 + 700) << "showing pays nothing more";
+    EXPECT_EQ(Gold(), 10 + paid) << "showing pays nothing more";
 
     AdsSDK::ins->isMkt = true;  // rewarded ads pay at once
     ASSERT_TRUE(rig.Click(std::string(kPanel) + "Btn_x3Coin"));
-    EXPECT_EQ(Text("Stats/txt_goldEarnedColumn/txt_goldEarned"), "2100");
-    EXPECT_EQ(Gold(), 10 + 2100) << "the extra is credited when the ad rewards";
+    EXPECT_EQ(Text("Stats/txt_goldEarnedColumn/txt_goldEarned"), std::to_string(3 * paid));
+    EXPECT_EQ(Gold(), 10 + 3 * paid) << "the extra is credited when the ad rewards";
     EXPECT_FALSE(rig.Find(std::string(kPanel) + "Btn_x3Coin")->activeSelf()) << "one tripling per run";
 
     ASSERT_TRUE(rig.Click(std::string(kPanel) + "Btn_Next"));
     rig.ui().CloseUI(UIID::UICVictory);  // a second close has nothing to pay
-    EXPECT_EQ(Gold(), 10 + 2100);
+    EXPECT_EQ(Gold(), 10 + 3 * paid);
     EXPECT_EQ(rig.player().level, 1);
 }
 
