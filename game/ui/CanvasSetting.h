@@ -5,7 +5,9 @@
 // main menu at home, the fail screen in a level that has ended, nothing over a paused level.
 //
 // A scheme outside 0..3 (tilt steering, which only the remote setting can choose) marks no
-// button and shows no picture; the volume and quality still show.
+// button and shows no picture; the volume and quality still show. Its tilt part offers CALIBRATE
+// TILT while a pad with a motion sensor is connected: the attitude it is held in becomes straight
+// ahead (game/core/TiltCalibration).
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -58,8 +60,12 @@ public:
     engine::Ref<engine::Text> txt_volume;       // the slider's value in per cent
     engine::Ref<engine::Text> txt_qualityNote;  // what the quality level changes
     engine::Ref<engine::GameObject> obj_tilt;   // shown for a scheme outside 0..3
+    engine::Ref<engine::GameObject> btn_calibrateTilt;  // in obj_tilt, while a pad has a motion sensor
+    engine::Ref<engine::Text> txt_calibrateTilt;
 
     void Open() override;
+    void Update() override;
+    void Btn_calibrateTilt();
     void CloseButton();
     void OnVolumeChanged();
     void Btn_sellectQuality(bool left);
