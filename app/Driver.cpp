@@ -24,6 +24,10 @@ Driver::Driver(engine::Runtime& rt, float frameLength, std::function<void()> ste
     Register("screenshot", [](const Json&) -> Json {
         throw DriverError("a screenshot needs a drawn frame: run with a window or --offscreen, not --headless");
     });
+    // Headless runs open no devices; a window or the offscreen driver brings SDL's pads.
+    Register("pad", [](const Json&) -> Json {
+        throw DriverError("a virtual pad needs SDL's game controllers: run with a window or --offscreen, not --headless");
+    });
 }
 
 void Driver::Register(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiInput.h"
 #include "game/ui/UIManager.h"
 #include "sdk/ads/DirectNetwork.h"
@@ -66,6 +67,10 @@ Json ScreenList() {
     j["registered"] = registered;
     j["open"] = open;
     j["back"] = back;
+    // Where the keys and the pad are on the screens; the ring is drawn only after a key.
+    engine::GameObject* focus = engine::UiFocus::FocusedReachable() ? engine::UiFocus::Focused() : nullptr;
+    j["focus"] = focus ? Json(PathOf(focus)) : Json(nullptr);
+    j["ring"] = focus && engine::UiFocus::ringShown();
     return j;
 }
 
@@ -81,7 +86,10 @@ void DescribeWidgets(engine::GameObject& go, Json& j) {
     }
     if (auto* s = go.GetComponent<engine::Slider>()) j["value"] = s->value();
     if (auto* s = go.GetComponent<engine::Scrollbar>()) j["value"] = s->value();
-    if (auto* s = go.GetComponent<engine::Selectable>()) j["pressable"] = s->interactable;
+    if (auto* s = go.GetComponent<engine::Selectable>()) {
+        j["pressable"] = s->interactable;
+        j["focused"] = engine::UiFocus::Focused() == &go;
+    }
     if (auto* g = go.GetComponent<engine::CanvasGroup>()) j["groupAlpha"] = g->alpha();
     if (auto* a = go.GetComponent<engine::Animator>()) {
         j["animatorState"] = a->currentState();

@@ -17,6 +17,7 @@ struct InputState {
     std::map<std::string, std::map<std::string, float>, std::less<>> axes;
     glm::vec3 acceleration{0.0f};
     bool multiTouch = false;
+    InputDevice lastDevice = InputDevice::None;
 };
 
 InputState& S() {
@@ -40,12 +41,25 @@ float Input::GetAxis(std::string_view axis) {
     return std::clamp(sum, -1.0f, 1.0f);
 }
 
+float Input::GetAxisSource(std::string_view axis, std::string_view source) {
+    auto it = S().axes.find(axis);
+    if (it == S().axes.end()) return 0.0f;
+    auto v = it->second.find(std::string(source));
+    return v == it->second.end() ? 0.0f : v->second;
+}
+
 glm::vec3 Input::acceleration() { return S().acceleration; }
+
+InputDevice Input::lastDevice() { return S().lastDevice; }
+void Input::NoteDevice(InputDevice device) { S().lastDevice = device; }
 
 void Input::SetKey(KeyCode key, bool isDown) {
     auto& s = S();
     const size_t i = Index(key);
-    if (isDown && !s.held[i]) s.down[i] = true;
+    if (isDown && !s.held[i]) {
+        s.down[i] = true;
+        s.lastDevice = IsPadKey(key) ? InputDevice::Pad : InputDevice::Keyboard;
+    }
     if (!isDown && s.held[i]) s.up[i] = true;
     s.held[i] = isDown;
 }

@@ -24,6 +24,10 @@ enum class KeyCode {
     Count
 };
 
+// What the player touched last: the on-screen controls of a level show for touch and hide for
+// keys and pads (the game decides; this only remembers).
+enum class InputDevice { None, Keyboard, Pad, Mouse, Touch };
+
 class Input {
 public:
     // Held down this frame. A press and release that both came between two frames count as held
@@ -33,6 +37,8 @@ public:
     static bool GetKeyDown(KeyCode key);  // went down this frame
     static bool GetKeyUp(KeyCode key);    // went up this frame
     static float GetAxis(std::string_view axis);
+    // One source's share of an axis (0 when it never fed it): "gamepad" on "Horizontal" is the stick.
+    static float GetAxisSource(std::string_view axis, std::string_view source);
     static glm::vec3 acceleration();
 
     static void SetKey(KeyCode key, bool down);
@@ -41,6 +47,12 @@ public:
     static void LetGo(KeyCode key);
     static void SetAxisSource(std::string_view axis, std::string_view source, float value);
     static void SetAcceleration(const glm::vec3& value);
+
+    // The device of the player's latest press: a key going down notes the keyboard or the pad
+    // (by the key's kind), a pointer press the mouse or a finger; a pad's stick leaning notes the
+    // pad through NoteDevice.
+    static InputDevice lastDevice();
+    static void NoteDevice(InputDevice device);
     // The names the driver, the controls page and the stored bindings use: "W", "Up", "Space",
     // "PadA", "PadRightTrigger"... KeyName of a key that has none is empty.
     static bool KeyFromName(std::string_view name, KeyCode& out);

@@ -2,6 +2,7 @@
 
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
@@ -120,6 +121,7 @@ GameObject* UiInput::Raycast(glm::vec2 point) {
 
 UiPointerResult UiInput::Press(glm::vec2 point, int id) {
     UiFocus::ShowRing(false);  // a finger or the mouse: the keys' ring waits for the next key
+    Input::NoteDevice(id == 0 ? InputDevice::Mouse : InputDevice::Touch);
     auto& pointers = Pointers();
     if (auto old = pointers.find(id); old != pointers.end()) {
         // The release of the last press got lost: end that press quietly, without a click.

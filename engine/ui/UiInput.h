@@ -1,6 +1,7 @@
 // UiInput: pointer input for the UI. The window layer (mouse, touch) and the test driver call it
 // with screen points (pixels, origin top-left, y down) and a pointer id per finger, so several
-// fingers can hold several widgets at once.
+// fingers can hold several widgets at once. Pointer 0 is the mouse, 1 and up are fingers (a press
+// notes which as Input's last device).
 //
 // Hit testing goes through the UI in drawing order, topmost first: canvases by sortingOrder,
 // then hierarchy order, later siblings on top. A candidate is an enabled Graphic with

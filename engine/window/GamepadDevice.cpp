@@ -9,6 +9,7 @@
 namespace engine {
 
 GamepadDevice::~GamepadDevice() {
+    if (Gamepads::backend() == this) Gamepads::SetBackend(nullptr);
     for (auto& [_, p] : pads_) {
         if (p.controller) SDL_GameControllerClose(p.controller);
     }
@@ -21,7 +22,23 @@ bool GamepadDevice::Open() {
         return false;
     }
     opened_ = true;
+    Gamepads::SetBackend(this);
     return true;
+}
+
+int GamepadDevice::Rumble(float low, float high, float seconds) {
+    const auto strength = [](float v) { return static_cast<Uint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    const auto ms = static_cast<Uint32>(std::lround(std::max(seconds, 0.0f) * 1000.0f));
+    int took = 0;
+    for (auto& [_, p] : pads_) {
+        // Pads without motors answer -1; that is no fault.
+        if (p.controller && SDL_GameControllerRumble(p.controller, strength(low), strength(high), ms) == 0) ++took;
+    }
+    return took;
+}
+
+bool GamepadDevice::HasMotionSensor() const {
+    return std::any_of(pads_.begin(), pads_.end(), [](const auto& kv) { return kv.second.motion; });
 }
 
 float GamepadDevice::Shape(Sint16 raw) {
@@ -43,7 +60,7 @@ void GamepadDevice::Added(int deviceIndex) {
         return;
     }
     pads_[id].controller = gc;
-    const bool motion = SDL_GameControllerHasSensor(gc, SDL_SENSOR_ACCEL) &&
+    const bool motion = pads_[id].motion = SDL_GameControllerHasSensor(gc, SDL_SENSOR_ACCEL) &&
                         SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_ACCEL, SDL_TRUE) == 0;
     const char* name = SDL_GameControllerName(gc);
     Log::Info("Controller connected: {}{}", name ? name : "unnamed", motion ? " (with motion sensor)" : "");
@@ -73,6 +90,7 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
             p.held[KeyCode::PadStickRight] = p.stick >= kStickKeyLean;
             p.held[KeyCode::PadStickUp] = p.stickY <= -kStickKeyLean;
             p.held[KeyCode::PadStickDown] = p.stickY >= kStickKeyLean;
+            if (p.stick != 0.0f || p.stickY != 0.0f) Input::NoteDevice(InputDevice::Pad);
             Apply();
             return true;
         }
@@ -135,8 +153,10 @@ void GamepadDevice::Apply() {
 void GamepadDevice::ReleaseAll() {
     for (auto& [_, p] : pads_) {
         SDL_GameController* gc = p.controller;
+        const bool motion = p.motion;
         p = Pad{};
         p.controller = gc;
+        p.motion = motion;
     }
     Apply();
 }

@@ -7,10 +7,14 @@
 // acceleration, in g, like a phone: held upright it reads (0, -1, 0), rolling it to the right
 // makes x positive.
 //
+// It is also the backend of engine::Gamepads while it is open: the game's rumbles go to every
+// open pad that has motors (SDL_GameControllerRumble), and it says whether one has a motion sensor.
+//
 // SDL hands out a device index when a controller is added and an instance id in every later
 // event; controllers are kept by instance id so unplugging one never confuses another.
 #pragma once
 
+#include "engine/core/Gamepads.h"
 #include "engine/window/KeySources.h"
 
 #include <SDL.h>
@@ -21,13 +25,13 @@
 
 namespace engine {
 
-class GamepadDevice {
+class GamepadDevice : private Gamepads::Backend {
 public:
     static constexpr float kDeadZone = 0.15f;
     static constexpr float kTriggerThreshold = 0.35f;
 
     explicit GamepadDevice(KeySources& keys) : keys_(keys) {}
-    ~GamepadDevice();
+    ~GamepadDevice() override;
     GamepadDevice(const GamepadDevice&) = delete;
     GamepadDevice& operator=(const GamepadDevice&) = delete;
 
@@ -37,6 +41,10 @@ public:
     void ReleaseAll();
     int connected() const { return static_cast<int>(pads_.size()); }
 
+    // Gamepads::Backend
+    int Rumble(float low, float high, float seconds) override;
+    bool HasMotionSensor() const override;
+
     // Stick value with the dead zone removed and the rest stretched back to -1..1.
     static float Shape(Sint16 raw);
 
@@ -45,6 +53,7 @@ private:
 
     struct Pad {
         SDL_GameController* controller = nullptr;  // null for pads known only from their events
+        bool motion = false;                        // its accelerometer reports to Input
         float stick = 0.0f, stickY = 0.0f;
         bool dpadLeft = false, dpadRight = false;
         std::map<KeyCode, bool> held;  // the pad's buttons and triggers as keys

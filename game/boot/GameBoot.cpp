@@ -10,6 +10,8 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/TiltCalibration.h"
+#include "game/core/TouchControls.h"
 #include "game/core/Timer.h"
 #include "game/core/uiFade.h"
 #include "game/gameplay/GameplayLaunch.h"
@@ -25,6 +27,8 @@ engine::Routine GameBoot::Boot() {
     engine::Log::Info("boot: loading screen and sound manager ready; loading the player record");
     DataManager::ins->LoadData();
     Bindings::Reload();
+    TouchControls::Reload();
+    TiltCalibration::Reload();
     // Started for one level (--level): no launch ad, and the level instead of "Home".
     const bool direct = GameplayLaunch::level.has_value();
     if (direct) {

@@ -13,6 +13,7 @@
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/PadRumble.h"
 #include "game/gameplay/ReplayTape.h"
 #include "game/gameplay/RunWatch.h"
 #include "game/ui/CanvasNoInternet.h"
@@ -30,7 +31,14 @@ struct CameraSetup {
     float fieldOfView = 68.0f;
     glm::vec3 virtualOffset{0.0f, 2.8f, 7.0f}, virtualLookAt{0.0f, 1.0f, -2.0f};
     KeySteerTuning keySteering;
+    RumbleTuning rumble;
 };
+
+void ReadPulse(DataReader r, RumbleTuning::Pulse& p) {
+    r.Optional("low", p.low, "a strength from 0 to 1");
+    r.Optional("high", p.high, "a strength from 0 to 1");
+    r.Optional("seconds", p.seconds, "seconds");
+}
 
 // A broken file keeps the defaults above for what it got wrong, and says what.
 CameraSetup ReadCameraSetup() {
@@ -52,6 +60,13 @@ CameraSetup ReadCameraSetup() {
     k.Optional("secondsToCentre", c.keySteering.secondsToCentre, "seconds above 0");
     k.Optional("snapOnReverse", c.keySteering.snapOnReverse, "true or false");
     c.keySteering.fullLock = 1.0f / CarEndTuning::kSteerInputGain;
+    DataReader pad = r.Child("padRumble");
+    ReadPulse(pad.Child("crash"), c.rumble.crash);
+    ReadPulse(pad.Child("landing"), c.rumble.landing);
+    pad.Optional("landingFrom", c.rumble.landingFrom, "m/s downward");
+    pad.Optional("landingFull", c.rumble.landingFull, "m/s downward");
+    pad.Optional("airborneFor", c.rumble.airborneFor, "seconds");
+    pad.Optional("weakest", c.rumble.weakest, "a share from 0 to 1");
     for (const auto& p : r.problems()) engine::Log::Warning("gameplay: {}", p);
     return c;
 }
@@ -104,6 +119,7 @@ void BuildGamePlayScene() {
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->AddComponent<ReplayTape>();
+    managerObject->AddComponent<PadRumble>().tuning = setup.rumble;
     managerObject->SetActive(true);
     cam->SetActive(true);
 }

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/DataManager.h"
+#include "game/core/TiltCalibration.h"
 #include "game/core/Timer.h"
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/IngameManager.h"
@@ -55,7 +56,8 @@ void CarController::FixedUpdate() {
     // Display cars (the showroom) and cars outside a level do not drive.
     if (!IngameManager::ins || !rb) return;
     const float dt = engine::Time::deltaTime();
-    StepInput in{v, engine::Input::GetAxis("Horizontal"), engine::Input::acceleration().x,
+    // The tilt as the player zeroed it ("calibrate tilt"); the tape keeps what the car read.
+    StepInput in{v, engine::Input::GetAxis("Horizontal"), TiltCalibration::Apply(engine::Input::acceleration()).x,
                  SteeringScheme() >= T::kTiltSchemeFrom};
     if (stepTap) stepTap(in);
     if (IngameManager::ins->finish) {

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/DataManager.h"
+#include "game/core/TouchControls.h"
 #include "game/ui/CanvasSetting.h"
 #include "game/ui/ControlLayouts.h"
 #include "game/ui/UIManager.h"
@@ -15,6 +16,23 @@ namespace col = ui::color;
 namespace {
 
 constexpr float kPictureScale = 0.52f;  // a 1920x1080 layout shown 1000x560
+
+}  // namespace
+
+namespace {
+
+// The bottom row either side of DONE: the choice of when the controls show, and what it means.
+void BuildTouchControls(CanvasControllers& screen, engine::Transform& panel) {
+    auto& row = ui::MakeRect("TouchControls", panel, ui::Band({0, 0}, {1, 0.14f}));
+    auto& b = ui::MakeButton("Btn_touchControls", row.transform(), ui::At({0.17f, 0.5f}, {470, 96}), "",
+                             ui::style::Secondary());
+    screen.txt_touchControls = b.transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+    screen.txt_touchControls->fontSize = 32;
+    ui::OnClick(b, screen, &CanvasControllers::Btn_touchControls);
+    auto& note = ui::MakeText("txt_touchNote", row.transform(), ui::At({0.83f, 0.5f}, {480, 110}), "", 30, col::kSoft);
+    note.wrap = true;
+    screen.txt_touchNote = &note;
+}
 
 }  // namespace
 
@@ -43,6 +61,7 @@ engine::GameObject* BuildControllers(engine::Transform* parent) {
     }
     auto& done = ui::MakeButton("Btn_close", p, ui::At({0.5f, 0.07f}, {420, 100}), "DONE", ui::style::Primary());
     ui::OnClick(done, screen, &CanvasControllers::Close);
+    BuildTouchControls(screen, p);
     return &canvas;
 }
 
@@ -55,6 +74,19 @@ PlayerData& Player() { return *DataManager::ins->playerData; }
 void CanvasControllers::Open() {
     UICanvas::Open();
     ShowScheme();
+    ShowTouchControls();
+}
+
+void CanvasControllers::Btn_touchControls() {
+    SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
+    TouchControls::Set(TouchControls::Next(TouchControls::mode()));
+    ShowTouchControls();
+}
+
+void CanvasControllers::ShowTouchControls() {
+    const TouchControlsMode m = TouchControls::mode();
+    txt_touchControls->SetText("ON SCREEN: " + std::string(TouchControls::Label(m)));
+    txt_touchNote->SetText(std::string(TouchControls::Note(m)));
 }
 
 void CanvasControllers::Close() {

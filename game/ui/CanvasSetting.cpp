@@ -1,5 +1,7 @@
 #include "game/ui/CanvasSetting.h"
 
+#include "engine/core/Gamepads.h"
+#include "engine/core/Input.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "game/core/Constant.h"
 #include "game/core/DataManager.h"
 #include "game/core/QualitySetting.h"
+#include "game/core/TiltCalibration.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/ControlLayouts.h"
 #include "game/ui/QuitGame.h"
@@ -37,6 +40,7 @@ std::string_view QualityName(int quality) {
 namespace {
 
 constexpr float kPictureScale = 0.38f;  // a 1920x1080 layout shown 730x410
+constexpr const char* kCalibrate = "CALIBRATE TILT";
 constexpr const char* kQualityNotes[] = {
     "No shadows, lighter effects: the smoothest",
     "Sharp shadows near the car",
@@ -133,6 +137,13 @@ void BuildSchemes(CanvasSetting& s, engine::Transform& p) {
     ui::MakeText("Line1", tilt.transform(), ui::Band({0, 0.5f}, {1, 1}), "Steering by tilting the device", 44, col::kWhite);
     ui::MakeText("Line2", tilt.transform(), ui::Band({0, 0}, {1, 0.5f}), "Pick A-D for on-screen controls", 36, col::kSoft);
     s.obj_tilt = &tilt;
+    auto& calibrate = ui::MakeButton("btn_calibrateTilt", tilt.transform(), ui::At({0.5f, -0.35f}, {480, 100}), kCalibrate,
+                                     ui::style::Secondary());
+    s.txt_calibrateTilt = calibrate.transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+    s.txt_calibrateTilt->fontSize = 40;
+    ui::OnClick(calibrate, s, &CanvasSetting::Btn_calibrateTilt);
+    calibrate.gameObject().SetActive(false);
+    s.btn_calibrateTilt = &calibrate.gameObject();
 }
 
 }  // namespace
@@ -186,10 +197,20 @@ void CanvasSetting::Open() {
     txt_volume->SetText(std::to_string(static_cast<int>(std::lround(slider_volume->value() * 100.0f))) + "%");
     ShowQuality();
     ShowDisplay();
+    txt_calibrateTilt->SetText(kCalibrate);
 }
 
+// The display may be switched by F11, and a pad plugged in or out, while the screen is open.
 void CanvasSetting::Update() {
     if (engine::Screen::fullscreen() != shownFullscreen_) ShowDisplay();
+    const bool offer = obj_tilt->activeSelf() && engine::Gamepads::hasMotionSensor();
+    if (btn_calibrateTilt->activeSelf() != offer) btn_calibrateTilt->SetActive(offer);
+}
+
+void CanvasSetting::Btn_calibrateTilt() {
+    Click();
+    const bool ok = TiltCalibration::Calibrate(engine::Input::acceleration());
+    txt_calibrateTilt->SetText(ok ? "STRAIGHT AHEAD NOW" : "HOLD THE PAD STILL");
 }
 
 void CanvasSetting::Btn_fullscreen(bool on) {

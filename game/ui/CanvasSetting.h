@@ -6,7 +6,9 @@
 // main menu at home, the fail screen in a level that has ended, nothing over a paused level.
 //
 // A scheme outside 0..3 (tilt steering, which only the remote setting can choose) marks no
-// button and shows no picture; the volume and quality still show.
+// button and shows no picture; the volume and quality still show. Its tilt part offers CALIBRATE
+// TILT while a pad with a motion sensor is connected: the attitude it is held in becomes straight
+// ahead (game/core/TiltCalibration).
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -61,8 +63,11 @@ public:
     engine::Ref<engine::GameObject> obj_tilt;   // shown for a scheme outside 0..3
     engine::Ref<engine::Image> imgBtnWindowed;    // the display's two choices, chosen one marked
     engine::Ref<engine::Image> imgBtnFullscreen;
+    engine::Ref<engine::GameObject> btn_calibrateTilt;  // in obj_tilt, while a pad has a motion sensor
+    engine::Ref<engine::Text> txt_calibrateTilt;
 
     void Open() override;
+    void Btn_calibrateTilt();
     void CloseButton();
     void OnVolumeChanged();
     void Btn_sellectQuality(bool left);
@@ -74,7 +79,7 @@ public:
     void Btn_openKeyBindings();
     // Asks for fullscreen or a window; the window layer switches at its next frame.
     void Btn_fullscreen(bool on);
-    // Follows a switch made with F11 while the screen is open.
+    // Follows a switch made with F11, and a pad plugged in or out, while the screen is open.
     void Update() override;
 
 private:

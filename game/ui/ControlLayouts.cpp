@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Bindings.h"
+#include "game/core/TouchControls.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -17,12 +18,50 @@ using engine::KeyCode;
 
 // [SECTION] input ------------------------------------------------------------------------------
 
+void ControlInput::Start() {
+    // A player who came through the menus by touch finds the controls there; keys, a pad or the
+    // mouse on the menus leave them hidden until a finger or the mouse presses where they are.
+    touchDriving_ = engine::Input::lastDevice() == engine::InputDevice::Touch;
+    FollowTouch();
+}
+
 void ControlInput::Update() {
+    FollowTouch();
     FeedSteerButtons();
     FollowStick();
     FollowKeys();
     RampSteerKeys();
 }
+
+bool ControlInput::AnyHeld() const {
+    for (const auto& t : touchables) {
+        if (t && t->isActiveAndEnabled() && t->isPressed()) return true;
+    }
+    return false;
+}
+
+bool ControlInput::KeysOrPadDrive() const {
+    const Bindings& b = Bindings::Current();
+    for (Action a : {Action::Accelerate, Action::Brake, Action::Reverse, Action::SteerLeft, Action::SteerRight}) {
+        if (b.Down(a)) return true;
+    }
+    return engine::Input::GetAxisSource("Horizontal", "gamepad") != 0.0f;
+}
+
+void ControlInput::FollowTouch() {
+    if (AnyHeld()) {
+        touchDriving_ = true;
+    } else if (KeysOrPadDrive()) {
+        touchDriving_ = false;
+    }
+    if (!group) return;
+    const TouchControlsMode mode = TouchControls::mode();
+    const bool show = mode == TouchControlsMode::Always || (mode == TouchControlsMode::Automatic && touchDriving_);
+    group->SetAlpha(show ? 1.0f : 0.0f);
+    group->blocksRaycasts = mode != TouchControlsMode::Never;
+}
+
+bool ControlInput::shown() const { return group && group->alpha() > 0.0f; }
 
 void ControlInput::RampSteerKeys() {
     const Bindings& b = Bindings::Current();
@@ -199,6 +238,7 @@ engine::GameObject& BuildControlLayouts(IngameManager& m, engine::Transform* par
     canvas.SetActive(false);
     auto& input = canvas.AddComponent<ControlInput>();
     input.manager = &m;
+    input.group = &canvas.AddComponent<engine::CanvasGroup>();
     m.obj_uiControll = &canvas;
     m.controll_options.clear();
     m.controls_up.clear();
@@ -210,6 +250,11 @@ engine::GameObject& BuildControlLayouts(IngameManager& m, engine::Transform* par
     for (int i = 0; i < kControlLayoutCount; ++i) {
         auto& root = ui::MakeRect("Layout" + std::to_string(i), canvas.transform(), ui::Fill(), false);
         Layout l = BuildLayout(i, root.transform());
+        for (engine::Selectable* t : {static_cast<engine::Selectable*>(l.up), static_cast<engine::Selectable*>(l.down),
+                                      static_cast<engine::Selectable*>(l.brake), static_cast<engine::Selectable*>(l.left),
+                                      static_cast<engine::Selectable*>(l.right), static_cast<engine::Selectable*>(l.stick)}) {
+            if (t) input.touchables.emplace_back(t);
+        }
         if (l.stick) {
             input.joystick = l.stick;
             m.controls_left.emplace_back(l.stickLeft);

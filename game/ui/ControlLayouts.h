@@ -8,12 +8,17 @@
 //   3  pedals bottom-left, steer buttons bottom-right
 // The pedals call the level manager's press and release handlers. Keys and pad buttons reach the
 // same handlers through their bindings (game/core/Bindings: accelerate, reverse, brake), and the
-// steer keys feed "Horizontal" ramped (KeySteering). While the controls are hidden (pause, the
-// level's end) nothing is held: hiding them lets go of every pedal and of the steering.
+// steer keys feed "Horizontal" ramped (KeySteering). While the controls are switched off (pause,
+// the level's end) nothing is held: that lets go of every pedal and of the steering.
+//
+// Shown or not is another matter (game/core/TouchControls): the controls are drawn for touch and
+// see-through while keys or a pad drive, and ControlInput keeps running either way, so hidden
+// controls never stop the keys and the pad.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/PointerHandler.h"
 #include "game/ui/KeySteering.h"
@@ -31,7 +36,12 @@ class IngameManager;
 inline constexpr int kControlLayoutCount = 4;
 
 // On obj_uiControll: turns held steer buttons into the axis, the joystick's lean into the steer
-// handlers (so its arrows answer), and the pedal keys into pedal presses.
+// handlers (so its arrows answer), and the pedal keys into pedal presses; and shows the controls
+// or not. Automatically they show from the start of a level when the player's last press was a
+// finger, and then whenever one of them is pressed (by a finger or the mouse), and they hide when
+// a driving key or pad button goes down or the pad's stick leans. Hidden automatically they are
+// drawn see-through but still take presses (a thumb on the hidden pedal brings them back); with
+// "never" presses go through them.
 class ControlInput : public engine::Component {
 public:
     static constexpr const char* kSteerSource = "steer_buttons";  // source name on "Horizontal"
@@ -44,16 +54,27 @@ public:
     };
     std::vector<SteerPair> steerButtons;  // one pair per layout that has buttons
     engine::Ref<engine::Joystick> joystick;
+    std::vector<engine::Ref<engine::Selectable>> touchables;  // every control a finger can hold
+    engine::Ref<engine::CanvasGroup> group;                   // how the controls are shown
     KeySteerTuning keySteering;
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
+
+    // Whether the controls are drawn now (their group's alpha is 1).
+    bool shown() const;
 
 private:
     void FeedSteerButtons();
     void FollowStick();
     void FollowKeys();
     void RampSteerKeys();
+    void FollowTouch();
+    bool AnyHeld() const;
+    bool KeysOrPadDrive() const;
+
+    bool touchDriving_ = false;  // automatic: the last input of the level was a finger or the mouse on them
 
     float fedSteer_ = 0.0f;  // what this component last gave the axis
     float keyAxis_ = 0.0f;   // the steer keys' ramped share of the axis

@@ -1,0 +1,57 @@
+#include "game/gameplay/PadRumble.h"
+
+#include "engine/core/Gamepads.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/gameplay/CarController.h"
+#include "game/gameplay/IngameManager.h"
+#include "game/gameplay/RunEvents.h"
+
+#include <algorithm>
+
+namespace starlap {
+
+void PadRumble::Awake() {
+    RunEvents::Listen(*this, [this](RunEvent e, IngameManager&) {
+        if (e != RunEvent::Crashed) return;
+        const auto& p = tuning.crash;
+        engine::Gamepads::Rumble(p.low, p.high, p.seconds);
+    });
+}
+
+RumbleTuning::Pulse RumbleTuning::Landing(float speed) const {
+    if (!(speed >= landingFrom)) return {};
+    const float span = std::max(landingFull - landingFrom, 1e-3f);
+    const float share = weakest + (1.0f - weakest) * std::clamp((speed - landingFrom) / span, 0.0f, 1.0f);
+    return {landing.low * share, landing.high * share, landing.seconds};
+}
+
+// The wheels tell what the last physics step met: a touchdown after long enough in the air is a
+// landing, as hard as the car was falling on its last step in the air.
+void PadRumble::FixedUpdate() {
+    const IngameManager* m = IngameManager::ins.Get();
+    const CarController* car = m ? m->currentCar.Get() : nullptr;
+    if (!car || !car->rb || m->finish) {
+        airborne_ = 0.0f;
+        return;
+    }
+    bool grounded = false;
+    for (const auto* w : {car->front_leftCol.Get(), car->front_rightCol.Get(), car->back_leftCol.Get(), car->back_rightCol.Get()}) {
+        grounded = grounded || (w && w->isGrounded());
+    }
+    if (!grounded) {
+        airborne_ += engine::Time::fixedDeltaTime();
+        fallSpeed_ = std::max(0.0f, -car->rb->velocity().y);
+        return;
+    }
+    if (airborne_ >= tuning.airborneFor) {
+        const auto pulse = tuning.Landing(fallSpeed_);
+        engine::Log::Debug("car: lands at {:.1f} m/s after {:.2f} s in the air", fallSpeed_, airborne_);
+        if (pulse.low > 0.0f || pulse.high > 0.0f) engine::Gamepads::Rumble(pulse.low, pulse.high, pulse.seconds);
+    }
+    airborne_ = 0.0f;
+}
+
+}  // namespace starlap
