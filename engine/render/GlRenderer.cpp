@@ -23,8 +23,8 @@ namespace engine {
 
 namespace {
 constexpr int kSweepEveryFrames = 120;
-constexpr int kInstanceUnit = 3;
-constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // texture unit of the per-instance data (2 is the shadow map)
+constexpr int kInstanceUnit = 3;  // texture unit of the per-instance data (2 is the shadow map)
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -180,7 +180,11 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
     const Light* sun = Light::Sun();
     std::optional<View> view;
     if (cam) view = MakeView(*cam);
-    const bool shadows = view && RenderShadows(*view, sun, setup);
+    passStart_ = std::chrono::steady_clock::now();
+    const bool shadows = view && BuildQueue(*view, sun, setup);
+    EndPass(RenderPass::Queue);
+    if (shadows) RenderShadows();
+    EndPass(RenderPass::Shadows);
 
     {
         // Leaving the shadow map hands it to the rasteriser, which finishes it before the
@@ -203,9 +207,18 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
         stats_.drawCalls += stats_.uiDrawCalls;
     }
     Present(w, h, setup.direct);
+    EndPass(RenderPass::Ui);
 }
 
-bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup& setup) {
+void GlRenderer::EndPass(RenderPass pass) {
+    if (!options_.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats_.passMs[static_cast<int>(pass)] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+    passStart_ = now;
+}
+
+bool GlRenderer::BuildQueue(const View& v, const Light* sun, const FrameSetup& setup) {
     const bool wanted = sun && sun->shadows != Light::Shadows::None && setup.shadowMapSize > 0;
     if (wanted && shadow_.Ensure(setup.shadowMapSize)) {
         shadow_.Fit(v.position, v.forward, sun->direction(), setup.shadowDistance);
@@ -217,7 +230,10 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup
     instances_.Bind(kInstanceUnit);
     stats_.renderersCulled = queue_.culledRenderers();
     stats_.shadowCasters = static_cast<int>(queue_.casters().size());
-    if (!on) return false;
+    return on;
+}
+
+void GlRenderer::RenderShadows() {
     shadow_.BeginPass();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -242,7 +258,6 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
@@ -315,6 +330,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     glDisable(GL_BLEND);
     SetFrameUniforms(v, sun, rs, shadows, soft);
     DrawBatches(queue_.opaqueBatches());
+    EndPass(RenderPass::Opaque);
 
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
@@ -322,6 +338,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
         sky_.Draw(v.viewProj, v.position, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
         ++stats_.drawCalls;
     }
+    EndPass(RenderPass::SeaAndSky);
     if (!queue_.transparent().empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -335,6 +352,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     ParticleView pv{v.viewProj, v.right, v.up, v.position, rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f)};
     stats_.drawCalls += particles_.Draw(particleSystems_, pv);
     stats_.particles = particles_.lastParticleCount();
+    EndPass(RenderPass::Effects);
 }
 
 GLuint GlRenderer::FinalFramebuffer() const { return target_.samples() > 0 ? resolve_.framebuffer() : target_.framebuffer(); }
