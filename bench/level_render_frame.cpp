@@ -1,8 +1,9 @@
 // One rendered frame of a real level on the software rasteriser (Mesa llvmpipe through a
 // windowless EGL context): the booted game in "GamePlay", the bot driving, the HUD and the
 // on-screen controls drawn. Reported per level, size and quality: frame time median and 99th
-// percentile with the rasteriser's work included (glFinish), draw calls, the game's own time per
-// frame (the main thread's time in a frame outside the renderer), and each pass's time
+// percentile with the rasteriser's work included (glFinish), the process's CPU time per frame
+// (every thread), draw calls, the game's own time per frame (the main thread's time in a frame
+// outside the renderer), and each pass's time
 // (`pass_<name>_ms`, medians): every other frame is drawn with the renderer waiting for the
 // rasteriser after each pass (GlRenderer::Options::timePasses), so a pass's time includes the
 // rasteriser's work on it; those frames are left out of the frame-time figures.
@@ -16,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +34,14 @@ struct Case {
     int height = 720;
     int quality = engine::RenderQuality::kDefaultLevel;
 };
+
+// CPU time of the whole process (the rasteriser's threads included): on a shared machine it
+// moves far less with other work than the frame's wall time does.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -62,7 +73,8 @@ void LevelFrame(benchmark::State& state, Case c) {
         return;
     }
     glFinish();
-    std::vector<double> frame, gameCpu;
+    std::vector<double> frame, gameCpu, cpu, renderCpu, driver;
+    double triangles = 0.0;
     std::array<std::vector<double>, engine::kRenderPassCount> passes;
     double drawCalls = 0.0;
     for (auto _ : state) {
@@ -76,15 +88,20 @@ void LevelFrame(benchmark::State& state, Case c) {
         renderer->SetOptions(opts);
         state.ResumeTiming();
 
+        const double cpu0 = ProcessCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         rt.Frame(benchgame::kFrame);
         const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         glFinish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        cpu.push_back(ProcessCpuMs() - cpu0);
         state.SetIterationTime(ms / 1000.0);
         frame.push_back(ms);
         gameCpu.push_back(std::max(0.0, frameMs - renderer->stats().cpuMs));
         drawCalls += renderer->stats().drawCalls;
+        triangles += static_cast<double>(renderer->stats().triangles);
+        renderCpu.push_back(renderer->stats().cpuMs);
+        driver.push_back(renderer->stats().driverMs);
         if (!benchgame::Game::Driving()) {
             state.PauseTiming();
             game.Restart();
@@ -95,7 +112,11 @@ void LevelFrame(benchmark::State& state, Case c) {
     state.counters["frame_p50_ms"] = Percentile(frame, 0.5);
     state.counters["frame_p99_ms"] = Percentile(frame, 0.99);
     state.counters["fps_p50"] = 1000.0 / std::max(Percentile(frame, 0.5), 1e-6);
+    state.counters["cpu_p50_ms"] = Percentile(cpu, 0.5);
     state.counters["draw_calls"] = drawCalls / n;
+    state.counters["triangles"] = triangles / n;
+    state.counters["render_cpu_p50_ms"] = Percentile(renderCpu, 0.5);
+    state.counters["driver_p50_ms"] = Percentile(driver, 0.5);
     state.counters["game_cpu_p50_ms"] = Percentile(gameCpu, 0.5);
     state.counters["game_cpu_p99_ms"] = Percentile(gameCpu, 0.99);
     for (int p = 0; p < engine::kRenderPassCount; ++p) {
