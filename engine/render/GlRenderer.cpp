@@ -59,7 +59,7 @@ bool GlRenderer::Init() {
     // only for its own few; the rest are warmed one a frame after it (see Render).
     auto instances = [](GlProgram& p) { p.Set("uInstances", kInstanceUnit); };
     litPrograms_[0].Define("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n", instances);
-    litPrograms_[1].Define("lit, hard shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
+    litPrograms_[1].Define("lit, filtered shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
     litPrograms_[2].Define("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n", instances);
     depth_.Define("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, "", instances);
     if (!sky_.Init() || !particles_.Init() || !ui_.Init()) {
@@ -193,8 +193,10 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
         glBindFramebuffer(GL_FRAMEBUFFER, setup.direct ? 0 : target_.framebuffer());
     }
     glViewport(0, 0, w, h);
-    const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
-                                                                                     : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
+    // Under a sky the clear colour is what the sky shows where its dome does not reach.
+    const glm::vec4 clear = !cam ? glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f)
+                            : cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
+                                                                                : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     {
         GlTiming::Scope t;
@@ -260,9 +262,7 @@ void GlRenderer::RenderShadows() {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
-    lit_ = &litPrograms_[!shadows ? 0 : soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
-    GlProgram& p = *lit_;
+void GlRenderer::SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
     p.Use();
     p.Set("uViewProj", v.viewProj);
     p.Set("uCameraPos", v.position);
@@ -276,30 +276,39 @@ void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderS
     p.Set("uFogColor", rs.fogColor);
     // Fog as (start, 1 / length); off is a start no pixel reaches.
     const bool fog = rs.fog && rs.fogEnd > rs.fogStart;
-    p.Set("uFogRange", fog ? glm::vec2(rs.fogStart, 1.0f / (rs.fogEnd - rs.fogStart)) : glm::vec2(1e30f, 0.0f));
+    p.Set("uFogScale", fog ? glm::vec2(rs.fogStart, 1.0f / (rs.fogEnd - rs.fogStart)) : glm::vec2(1e30f, 0.0f));
     // Clip space of the sun to 0..1 texture coordinates and depth.
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     p.Set("uShadowMat", shadows ? bias * shadow_.lightViewProj() : glm::mat4(1.0f));
     p.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
-    p.Set("uShadowSize", static_cast<float>(std::max(shadow_.size(), 1)));
     p.Set("uShadowMap", 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::UseLit(GlProgram* p) {
+    if (p == lit_) return;
+    lit_ = p;
+    litMaterial_ = nullptr;  // its uniforms are the program's own
+    lit_->Use();
+}
+
+// Batches inside the sun's box that take shadows draw with this frame's shadow program; the
+// rest with the one that has no lookup, which is most of the scenery and far cheaper per pixel.
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
-    const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
+    const Material* lastState = nullptr;  // whose fixed-function state is set
     for (const DrawBatch& b : batches) {
+        UseLit(b.shadowed && litShadowed_ ? litShadowed_ : &litPrograms_[0]);
         const Material& m = *b.material;
-        if (&m != lastMaterial) {
-            lastMaterial = &m;
+        if (&m != litMaterial_) {
+            litMaterial_ = &m;
             lit_->Set("uColor", m.color());
             lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
             lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
             lit_->Set("uUnlit", m.unlit ? 1 : 0);
             lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
+        }
+        if (&m != lastState) {
+            lastState = &m;
             m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (m.isTransparent()) {
                 m.blend == BlendMode::Additive ? glBlendFunc(GL_SRC_ALPHA, GL_ONE)
@@ -328,21 +337,27 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetFrameUniforms(v, sun, rs, shadows, soft);
+    litShadowed_ = !shadows ? nullptr : &litPrograms_[soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
+    SetFrameUniforms(litPrograms_[0], v, sun, rs, shadows);
+    if (litShadowed_) SetFrameUniforms(*litShadowed_, v, sun, rs, shadows);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    lit_ = nullptr;
     DrawBatches(queue_.opaqueBatches());
     EndPass(RenderPass::Opaque);
 
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
         const glm::vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::vec3(0, 1, 0);
-        sky_.Draw(v.viewProj, v.position, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
+        sky_.Draw(v.view, v.proj, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
         ++stats_.drawCalls;
     }
     EndPass(RenderPass::SeaAndSky);
     if (!queue_.transparent().empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        lit_->Use();
+        lit_ = nullptr;  // the sky's program took over
         DrawBatches(queue_.transparentBatches());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);

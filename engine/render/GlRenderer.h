@@ -101,8 +101,9 @@ private:
     // With Options::timePasses, waits for the rasteriser and books the time since the last
     // mark to `pass`.
     void EndPass(RenderPass pass);
-    void SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft);
+    void SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
     void DrawBatches(const std::vector<DrawBatch>& batches);
+    void UseLit(GlProgram* p);
     void Present(int width, int height, bool direct);
     GLuint FinalFramebuffer() const;
 
@@ -110,8 +111,10 @@ private:
     bool ready_ = false;
     bool canPresent_ = false;
     std::string driverName_;
-    GlProgram litPrograms_[3];  // no shadows, hard, soft
-    GlProgram* lit_ = nullptr;   // this frame's
+    GlProgram litPrograms_[3];  // no shadow lookup, one filtered lookup, four (soft)
+    GlProgram* litShadowed_ = nullptr;  // this frame's, for batches that take shadows
+    GlProgram* lit_ = nullptr;          // in use
+    const Material* litMaterial_ = nullptr;  // whose uniforms lit_ holds
     GlProgram depth_;
     GlMeshCache meshes_;
     InstanceBuffer instances_;
