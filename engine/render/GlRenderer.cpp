@@ -66,8 +66,8 @@ bool GlRenderer::Init() {
         Log::Error("The renderer could not set up its passes on {}; nothing will be drawn", driverName_);
         return false;
     }
-    warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &depth_, &sky_.program(), &particles_.program(),
-                  &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[0], &litPrograms_[2]};
+    warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &litPrograms_[0], &depth_, &sky_.program(), &sky_.sunProgram(),
+                  &particles_.program(), &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[2]};
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (canPresent_) {
@@ -350,8 +350,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
         const glm::vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::vec3(0, 1, 0);
-        sky_.Draw(v.view, v.proj, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
-        ++stats_.drawCalls;
+        stats_.drawCalls += sky_.Draw(v.view, v.proj, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
     }
     EndPass(RenderPass::SeaAndSky);
     if (!queue_.transparent().empty()) {

@@ -9,7 +9,7 @@ namespace engine {
 // Each draw is a run of instances: their model and normal matrices (and whether they take
 // shadows) sit in one buffer texture filled once a frame, kInstanceTexels texels per instance,
 // starting at uFirstInstance; a prop repeated fifty times is one draw.
-const char* const ShaderSources::kLitVertex = R"(#version 330 core
+const char* const ShaderSources::kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform samplerBuffer uInstances;
@@ -31,8 +31,10 @@ uniform vec3 uGroundColor;
 uniform float uAmbient;
 uniform vec2 uFogScale;    // start, 1 / (end - start); a far start turns fog off
 out vec3 vShadowed;        // the colour in full shadow: ambient, emission, the sun's share a shadow leaves
+#if SHADOW_TAPS
 out vec3 vSunlit;          // what the sun adds where no shadow falls
 out vec3 vShadowPos;       // 0..1 shadow-map coordinates and the biased depth (the sun's view is orthographic)
+#endif
 out float vFog;            // unclamped fog amount: linear in view depth, so exact when interpolated
 void main() {
     int at = (uFirstInstance + gl_InstanceID) * 7;
@@ -56,6 +58,7 @@ void main() {
         unshadowed = base * ambient + uEmission;
         shadowable = uLightColor * (base * ndl + spec);
     }
+#if SHADOW_TAPS
     // A shadow takes away uShadowStrength of the sun's light, on renderers that take shadows
     // (n0.w); faces turned from the sun have no sun light for a shadow to take.
     float strength = uShadowStrength * n0.w;
@@ -65,6 +68,9 @@ void main() {
     // Grazing faces compare against a deeper bias (acne); the bias is linear in ndl, so it can
     // be interpolated with the depth.
     vShadowPos.z -= uShadowTexel * (0.6 + 1.5 * (1.0 - ndl));
+#else
+    vShadowed = unshadowed + shadowable;  // lit in full: no shadow is looked up
+#endif
     gl_Position = uViewProj * wp;
     vFog = (gl_Position.w - uFogScale.x) * uFogScale.y;
 }
@@ -76,8 +82,10 @@ void main() {
 // worked out per vertex, and only the shadow lookup and the fog's clamp vary across a face.
 const char* const ShaderSources::kLitFragment = R"(
 in vec3 vShadowed;
+#if SHADOW_TAPS
 in vec3 vSunlit;
 in vec3 vShadowPos;
+#endif
 in float vFog;
 out vec4 fragColor;
 uniform vec4 uColor;
@@ -89,14 +97,14 @@ uniform float uShadowTexel;
 // distance (percentage-closer filtering), so shadow edges are smooth rather than stepped, and
 // on the software rasteriser it costs no more than one texel fetched and compared by hand.
 // Outside the map the border reads as lit; depths beyond the box's far side are held at it.
+#if SHADOW_TAPS
 float Lit(vec2 uv, float z) {
     return texture(uShadowMap, vec3(uv, z));
 }
+#endif
 
+#if SHADOW_TAPS
 float ShadowFactor() {
-#if SHADOW_TAPS == 0
-    return 1.0;
-#else
     vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
 #if SHADOW_TAPS == 1
     return Lit(p.xy, p.z);
@@ -104,11 +112,15 @@ float ShadowFactor() {
     float o = uShadowTexel * 0.75;
     return 0.25 * (Lit(p.xy + vec2(o, o), p.z) + Lit(p.xy + vec2(-o, o), p.z) + Lit(p.xy + vec2(o, -o), p.z) + Lit(p.xy + vec2(-o, -o), p.z));
 #endif
-#endif
 }
+#endif
 
 void main() {
+#if SHADOW_TAPS
     vec3 color = vShadowed + vSunlit * ShadowFactor();
+#else
+    vec3 color = vShadowed;
+#endif
     fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), uColor.a);
 }
 )";
@@ -130,23 +142,26 @@ const char* const ShaderSources::kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky dome: directions from the camera (w = 0), pushed to the far plane so it only fills
-// what geometry left. Interpolated across a flat face and normalised per pixel, a direction is
-// exactly the pixel's view ray, however coarse the dome.
+// A sky cap: directions from the camera (w = 0) around an axis, pushed to the far plane so it
+// only fills what geometry left. Interpolated across a flat face, a direction points exactly
+// along the pixel's view ray; its length is a little under one.
 const char* const ShaderSources::kSkyVertex = R"(#version 330 core
-layout(location = 0) in vec2 aGrid;  // azimuth, and 0..1 from the lowest ring to the zenith
+layout(location = 0) in vec2 aGrid;  // azimuth, and 0..1 from the rim to the axis
 uniform mat4 uViewProjDir;
-uniform float uLowest;               // sine of the lowest elevation drawn
+uniform mat3 uAxes;                  // the cap's frame: its axis is the second column
+uniform float uRim;                  // angle from the axis to the rim, radians
 out vec3 vDir;
 void main() {
-    float y = mix(uLowest, 1.0, aGrid.y);
-    float r = sqrt(max(1.0 - y * y, 0.0));
-    vDir = vec3(r * cos(aGrid.x), y, r * sin(aGrid.x));
+    float a = uRim * (1.0 - aGrid.y);
+    vDir = uAxes * vec3(sin(a) * cos(aGrid.x), cos(a), sin(a) * sin(aGrid.x));
     gl_Position = (uViewProjDir * vec4(vDir, 0.0)).xyww;
 }
 )";
 
-const char* const ShaderSources::kSkyFragment = R"(#version 330 core
+// SKY_SUN 0: the gradient, up to the zenith by the square root of the height and down to the
+// ground six times faster (one of the two terms is always zero, so no choice is needed).
+// SKY_SUN 1: the sun's disc and glow, added on top of it.
+const char* const ShaderSources::kSkyFragment = R"(
 in vec3 vDir;
 out vec4 fragColor;
 uniform vec3 uTopColor;
@@ -154,24 +169,22 @@ uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
-uniform int uSunDisc;
 void main() {
+#if SKY_SUN
     vec3 dir = normalize(vDir);
-    // Up to the zenith by the square root of the height, down to the ground six times faster;
-    // one of the two terms is zero, so no choice is needed.
-    vec3 color = uHorizonColor + (uTopColor - uHorizonColor) * sqrt(max(dir.y, 0.0))
-                               + (uGroundColor - uHorizonColor) * clamp(-dir.y * 6.0, 0.0, 1.0);
-    if (uSunDisc != 0) {
-        float d = max(dot(dir, uSunDir), 0.0);
-        float glow = d * d;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;  // d^64
-        color += uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + glow * 0.25);
-    }
-    fragColor = vec4(color, 1.0);
+    float d = max(dot(dir, uSunDir), 0.0);
+    float glow = d * d;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;  // d^64
+    fragColor = vec4(uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + glow * 0.25), 0.0);
+#else
+    float y = vDir.y;  // the cap's faces keep vDir within 0.15 % of unit length
+    fragColor = vec4(uHorizonColor + (uTopColor - uHorizonColor) * sqrt(max(y, 0.0))
+                                   + (uGroundColor - uHorizonColor) * clamp(-y * 6.0, 0.0, 1.0), 1.0);
+#endif
 }
 )";
 
