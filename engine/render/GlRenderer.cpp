@@ -158,6 +158,12 @@ void GlRenderer::Render() {
     }
     DrawFrame(setup);
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    {
+        // Hands the frame to the rasteriser now, while the game moves on: not every swap does
+        // (the offscreen window's does not), and otherwise it would wait for the next frame.
+        GlTiming::Scope t;
+        glFlush();
+    }
     lastFrameDirect_ = setup.direct;
     if (frame_ > 0) WarmOne();  // the first frame goes out as soon as it is drawn
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
@@ -178,9 +184,16 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
     const Camera* cam = Camera::main();
     const RenderSettings& rs = RenderSettings::Current();
     const Light* sun = Light::Sun();
-    std::optional<View> view;
-    if (cam) view = MakeView(*cam);
     passStart_ = std::chrono::steady_clock::now();
+    if (options_.drawUi) {
+        BuildUiDrawList(w, h, uiItems_);  // refills last frame's list, its strings reused
+    } else {
+        uiItems_.clear();
+    }
+    // A UI backdrop over the whole screen hides the scene: the frame starts from its colour.
+    const int cover = ui_.CoveringItem(uiItems_, w, h);
+    std::optional<View> view;
+    if (cam && cover < 0) view = MakeView(*cam);
     const bool shadows = view && BuildQueue(*view, sun, setup);
     EndPass(RenderPass::Queue);
     if (shadows) RenderShadows();
@@ -194,7 +207,8 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
     }
     glViewport(0, 0, w, h);
     // Under a sky the clear colour is what the sky shows where its dome does not reach.
-    const glm::vec4 clear = !cam ? glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f)
+    const glm::vec4 clear = cover >= 0 ? uiItems_[static_cast<std::size_t>(cover)].color
+                            : !cam     ? glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f)
                             : cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
                                                                                 : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -203,11 +217,8 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
-    if (options_.drawUi) {
-        BuildUiDrawList(w, h, uiItems_);  // refills last frame's list, its strings reused
-        stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h);
-        stats_.drawCalls += stats_.uiDrawCalls;
-    }
+    stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h, static_cast<std::size_t>(cover + 1));
+    stats_.drawCalls += stats_.uiDrawCalls;
     Present(w, h, setup.direct);
     EndPass(RenderPass::Ui);
 }

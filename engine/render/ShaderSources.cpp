@@ -251,11 +251,13 @@ void main() {
 
 // Built once per kind and fill (KIND 0 shape, 1 sprite texture, 2 text; FILL 0 or 1), because
 // the software rasteriser would otherwise pay for every kind's code on every pixel. KIND 3 picks
-// the kind per quad from vShape.x: one program for the first frame, whose draw-time machine
-// code the software rasteriser generates once instead of once per variant. Shapes
-// (vShape.x): 0 plain, 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal,
-// 2 vertical, 3 radial; amount; origin; clockwise. Local coordinates run 0..1 across the
-// rectangle from its top-left corner.
+// the kind per quad from vShape.x: one program for the first frames, whose draw-time machine
+// code the software rasteriser generates once instead of once per variant. KIND 4 is the same
+// without sprites or clip rectangles, for a first frame that has neither (a loading screen):
+// the smaller the program, the sooner its machine code is ready. Shapes (vShape.x): 0 plain,
+// 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal, 2 vertical, 3 radial;
+// amount; origin; clockwise. Local coordinates run 0..1 across the rectangle from its top-left
+// corner.
 const char* const ShaderSources::kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -303,8 +305,10 @@ float ShapeCoverage(vec2 p, vec4 shape) {
 }
 
 void main() {
+#if KIND != 4
     vec2 frag = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
     if (vClip.z > vClip.x && (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w)) discard;
+#endif
 #if FILL
     if (!Filled(vLocal)) discard;
 #endif
@@ -317,9 +321,13 @@ void main() {
     if (abs(vShape.x - 2.0) < 0.5) c.a *= texture(uAtlas, vUv).r;
     else if (abs(vShape.x - 1.0) < 0.5) c *= texture(uSprite, vUv);
     else c.a *= ShapeCoverage(vLocal, vShape);
+#elif KIND == 4
+    if (abs(vShape.x - 2.0) < 0.5) c.a *= texture(uAtlas, vUv).r;
+    else c.a *= ShapeCoverage(vLocal, vShape);
 #else
     c.a *= ShapeCoverage(vLocal, vShape);
 #endif
+    // An empty pixel would change nothing, but blending it would still cost a read and a write.
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
