@@ -5,6 +5,9 @@
 #include "engine/platform/Paths.h"
 
 #include <sndfile.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,6 +76,13 @@ std::optional<fs::path> Resolve(const fs::path& root, const std::string& resourc
     return std::nullopt;
 }
 
+// A scene loads its sounds all at once, a dozen decodes in parallel: at the lowest priority
+// they take the cores only when the frame loop leaves them idle, so they never hold up the
+// first picture. A voice that starts early waits for its clip either way.
+void YieldToForeground() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);  // this thread only; failure is harmless
+}
+
 }  // namespace
 
 // The header is checked here, so a file that is not a usable sound gives no clip at once; the
@@ -109,7 +119,8 @@ AudioClipPtr AudioClip::LoadUncached(const fs::path& root, const std::string& re
     AudioClip* target = clip.get();
     // The clip's destructor waits for this task, so the raw pointer outlives it.
     const auto policy = g_decodeOnDemand.load() ? std::launch::deferred : std::launch::async;
-    clip->decoded_ = std::async(policy, [target, file = std::move(f), name = resourcePath]() mutable {
+    clip->decoded_ = std::async(policy, [target, file = std::move(f), name = resourcePath, policy]() mutable {
+                         if (policy == std::launch::async) YieldToForeground();
                          target->samples_ = ReadAll(file.get(), target->channels_, MaxSeconds * target->frequency_);
                          file.reset();
                          if (target->samples_.empty()) {

@@ -88,9 +88,15 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
     return out;
 }
 
+// The runner presents a frame after the runtime's end of it: the first picture is out by the
+// time the second frame begins.
+void AudioSystem::BeginFrame() {
+    if (openPending_ && firstFrameEnded_) OpenDevice();
+}
+
 // Sounds play in real (unscaled) time, like on a device, so a paused game still hears its menu.
 void AudioSystem::EndFrame() {
-    if (openPending_) OpenDevice();  // the first frame is done
+    firstFrameEnded_ = true;
     if (!device_ && !paused_) {
         const double dt = Time::unscaledDeltaTime();
         voices_->Advance(std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, MaxNullSecondsPerFrame));

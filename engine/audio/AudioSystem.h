@@ -29,9 +29,10 @@ public:
 
     // Adds the system to `runtime`; a second call returns the one already there.
     static AudioSystem& Install(Runtime& runtime, AudioOutput output, std::string deviceName = {});
-    // The same for the machine's device, opened only at the end of the first frame, so probing
-    // the sound hardware never delays the first picture. Sounds started before then keep their
-    // place on the null mixer and carry on from there on the device.
+    // The same for the machine's device, opened only once the first frame is over (at the start
+    // of the second, after the window has shown the first picture), so probing the sound
+    // hardware never delays the first picture. Sounds started before then keep their place on
+    // the null mixer and carry on from there on the device.
     static AudioSystem& InstallOpeningAfterFirstFrame(Runtime& runtime, std::string deviceName = {});
     // The current Runtime's system, or null (no runtime, or none installed).
     static AudioSystem* Current();
@@ -55,6 +56,7 @@ public:
     // stereo floats (left, right, ...). While paused the result is silence and nothing moves.
     std::vector<float> RenderSamples(int frames);
 
+    void BeginFrame() override;
     void EndFrame() override;
     // Background silences the whole output, keeping every sound's place; foreground resumes.
     void ApplicationPaused(bool paused) override { SetPaused(paused); }
@@ -66,6 +68,7 @@ private:
     AudioOutput requested_;
     std::string deviceName_;
     bool openPending_ = false;
+    bool firstFrameEnded_ = false;
     std::unique_ptr<AudioDevice> device_;
     std::shared_ptr<VoicePool> voices_;  // declared after device_: it must go first
     bool paused_ = false;

@@ -23,8 +23,8 @@ namespace engine {
 
 namespace {
 constexpr int kSweepEveryFrames = 120;
-constexpr int kInstanceUnit = 3;
-constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // texture unit of the per-instance data (2 is the shadow map)
+constexpr int kInstanceUnit = 3;  // texture unit of the per-instance data (2 is the shadow map)
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -59,15 +59,15 @@ bool GlRenderer::Init() {
     // only for its own few; the rest are warmed one a frame after it (see Render).
     auto instances = [](GlProgram& p) { p.Set("uInstances", kInstanceUnit); };
     litPrograms_[0].Define("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n", instances);
-    litPrograms_[1].Define("lit, hard shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
+    litPrograms_[1].Define("lit, filtered shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
     litPrograms_[2].Define("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n", instances);
     depth_.Define("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, "", instances);
     if (!sky_.Init() || !particles_.Init() || !ui_.Init()) {
         Log::Error("The renderer could not set up its passes on {}; nothing will be drawn", driverName_);
         return false;
     }
-    warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &depth_, &sky_.program(), &particles_.program(),
-                  &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[0], &litPrograms_[2]};
+    warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &litPrograms_[0], &depth_, &sky_.program(), &sky_.sunProgram(),
+                  &particles_.program(), &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[2]};
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (canPresent_) {
@@ -158,6 +158,12 @@ void GlRenderer::Render() {
     }
     DrawFrame(setup);
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    {
+        // Hands the frame to the rasteriser now, while the game moves on: not every swap does
+        // (the offscreen window's does not), and otherwise it would wait for the next frame.
+        GlTiming::Scope t;
+        glFlush();
+    }
     lastFrameDirect_ = setup.direct;
     if (frame_ > 0) WarmOne();  // the first frame goes out as soon as it is drawn
     if (++frame_ % kSweepEveryFrames == 0) meshes_.Sweep();
@@ -178,9 +184,20 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
     const Camera* cam = Camera::main();
     const RenderSettings& rs = RenderSettings::Current();
     const Light* sun = Light::Sun();
+    passStart_ = std::chrono::steady_clock::now();
+    if (options_.drawUi) {
+        BuildUiDrawList(w, h, uiItems_);  // refills last frame's list, its strings reused
+    } else {
+        uiItems_.clear();
+    }
+    // A UI backdrop over the whole screen hides the scene: the frame starts from its colour.
+    const int cover = ui_.CoveringItem(uiItems_, w, h);
     std::optional<View> view;
-    if (cam) view = MakeView(*cam);
-    const bool shadows = view && RenderShadows(*view, sun, setup);
+    if (cam && cover < 0) view = MakeView(*cam);
+    const bool shadows = view && BuildQueue(*view, sun, setup);
+    EndPass(RenderPass::Queue);
+    if (shadows) RenderShadows();
+    EndPass(RenderPass::Shadows);
 
     {
         // Leaving the shadow map hands it to the rasteriser, which finishes it before the
@@ -189,23 +206,32 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
         glBindFramebuffer(GL_FRAMEBUFFER, setup.direct ? 0 : target_.framebuffer());
     }
     glViewport(0, 0, w, h);
-    const glm::vec4 clear = cam && cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
-                                                                                     : glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f);
+    // Under a sky the clear colour is what the sky shows where its dome does not reach.
+    const glm::vec4 clear = cover >= 0 ? uiItems_[static_cast<std::size_t>(cover)].color
+                            : !cam     ? glm::vec4(rs.fog ? rs.fogColor : rs.skyHorizonColor, 1.0f)
+                            : cam->clearFlags == Camera::ClearFlags::SolidColor ? cam->backgroundColor
+                                                                                : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     {
         GlTiming::Scope t;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
-    if (options_.drawUi) {
-        BuildUiDrawList(w, h, uiItems_);  // refills last frame's list, its strings reused
-        stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h);
-        stats_.drawCalls += stats_.uiDrawCalls;
-    }
+    stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h, static_cast<std::size_t>(cover + 1));
+    stats_.drawCalls += stats_.uiDrawCalls;
     Present(w, h, setup.direct);
+    EndPass(RenderPass::Ui);
 }
 
-bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup& setup) {
+void GlRenderer::EndPass(RenderPass pass) {
+    if (!options_.timePasses) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    stats_.passMs[static_cast<int>(pass)] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+    passStart_ = now;
+}
+
+bool GlRenderer::BuildQueue(const View& v, const Light* sun, const FrameSetup& setup) {
     const bool wanted = sun && sun->shadows != Light::Shadows::None && setup.shadowMapSize > 0;
     if (wanted && shadow_.Ensure(setup.shadowMapSize)) {
         shadow_.Fit(v.position, v.forward, sun->direction(), setup.shadowDistance);
@@ -217,7 +243,10 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup
     instances_.Bind(kInstanceUnit);
     stats_.renderersCulled = queue_.culledRenderers();
     stats_.shadowCasters = static_cast<int>(queue_.casters().size());
-    if (!on) return false;
+    return on;
+}
+
+void GlRenderer::RenderShadows() {
     shadow_.BeginPass();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -242,12 +271,9 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
-void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
-    lit_ = &litPrograms_[!shadows ? 0 : soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
-    GlProgram& p = *lit_;
+void GlRenderer::SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
     p.Use();
     p.Set("uViewProj", v.viewProj);
     p.Set("uCameraPos", v.position);
@@ -261,30 +287,39 @@ void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderS
     p.Set("uFogColor", rs.fogColor);
     // Fog as (start, 1 / length); off is a start no pixel reaches.
     const bool fog = rs.fog && rs.fogEnd > rs.fogStart;
-    p.Set("uFogRange", fog ? glm::vec2(rs.fogStart, 1.0f / (rs.fogEnd - rs.fogStart)) : glm::vec2(1e30f, 0.0f));
+    p.Set("uFogScale", fog ? glm::vec2(rs.fogStart, 1.0f / (rs.fogEnd - rs.fogStart)) : glm::vec2(1e30f, 0.0f));
     // Clip space of the sun to 0..1 texture coordinates and depth.
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     p.Set("uShadowMat", shadows ? bias * shadow_.lightViewProj() : glm::mat4(1.0f));
     p.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
-    p.Set("uShadowSize", static_cast<float>(std::max(shadow_.size(), 1)));
     p.Set("uShadowMap", 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::UseLit(GlProgram* p) {
+    if (p == lit_) return;
+    lit_ = p;
+    litMaterial_ = nullptr;  // its uniforms are the program's own
+    lit_->Use();
+}
+
+// Batches inside the sun's box that take shadows draw with this frame's shadow program; the
+// rest with the one that has no lookup, which is most of the scenery and far cheaper per pixel.
 void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
-    const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
+    const Material* lastState = nullptr;  // whose fixed-function state is set
     for (const DrawBatch& b : batches) {
+        UseLit(b.shadowed && litShadowed_ ? litShadowed_ : &litPrograms_[0]);
         const Material& m = *b.material;
-        if (&m != lastMaterial) {
-            lastMaterial = &m;
+        if (&m != litMaterial_) {
+            litMaterial_ = &m;
             lit_->Set("uColor", m.color());
             lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
             lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
             lit_->Set("uUnlit", m.unlit ? 1 : 0);
             lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
+        }
+        if (&m != lastState) {
+            lastState = &m;
             m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (m.isTransparent()) {
                 m.blend == BlendMode::Additive ? glBlendFunc(GL_SRC_ALPHA, GL_ONE)
@@ -313,19 +348,26 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     glDepthMask(GL_TRUE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetFrameUniforms(v, sun, rs, shadows, soft);
+    litShadowed_ = !shadows ? nullptr : &litPrograms_[soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
+    SetFrameUniforms(litPrograms_[0], v, sun, rs, shadows);
+    if (litShadowed_) SetFrameUniforms(*litShadowed_, v, sun, rs, shadows);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    lit_ = nullptr;
     DrawBatches(queue_.opaqueBatches());
+    EndPass(RenderPass::Opaque);
 
     const Camera* cam = Camera::main();
     if (cam && cam->clearFlags == Camera::ClearFlags::Skybox) {
         const glm::vec3 sunDir = sun ? -glm::normalize(sun->direction()) : glm::vec3(0, 1, 0);
-        sky_.Draw(v.viewProj, v.position, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
-        ++stats_.drawCalls;
+        stats_.drawCalls += sky_.Draw(v.view, v.proj, rs, sunDir, sun ? sun->color * sun->intensity : glm::vec3(0.0f));
     }
+    EndPass(RenderPass::SeaAndSky);
     if (!queue_.transparent().empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        lit_->Use();
+        lit_ = nullptr;  // the sky's program took over
         DrawBatches(queue_.transparentBatches());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -335,6 +377,7 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     ParticleView pv{v.viewProj, v.right, v.up, v.position, rs.fog ? glm::vec2(rs.fogStart, rs.fogEnd) : glm::vec2(0.0f)};
     stats_.drawCalls += particles_.Draw(particleSystems_, pv);
     stats_.particles = particles_.lastParticleCount();
+    EndPass(RenderPass::Effects);
 }
 
 GLuint GlRenderer::FinalFramebuffer() const { return target_.samples() > 0 ? resolve_.framebuffer() : target_.framebuffer(); }

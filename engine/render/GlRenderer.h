@@ -20,6 +20,7 @@
 #include "engine/render/SkyPass.h"
 #include "engine/render/UiRenderer.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 #include <string>
@@ -43,6 +44,9 @@ public:
         // Draw every frame into the offscreen target and copy it to the window, instead of
         // straight into the window when nothing needs the target (screenshot runs keep it).
         bool alwaysOffscreen = false;
+        // Wait for the rasteriser after each pass and time it into stats().passMs (benchmarks:
+        // the frame loses the overlap between passes, so it runs slower).
+        bool timePasses = false;
     };
 
     // Adds the renderer to `rt`; nullptr, after an error line, when no GL 3.3 context is current
@@ -89,10 +93,17 @@ private:
     FrameSetup Setup(bool allowDirect) const;
     void DrawFrame(const FrameSetup& setup);
     View MakeView(const Camera& cam) const;
-    bool RenderShadows(const View& v, const Light* sun, const FrameSetup& setup);
+    // Works out what the frame draws (and the sun's box when it casts shadows); true when the
+    // shadow map is to be drawn.
+    bool BuildQueue(const View& v, const Light* sun, const FrameSetup& setup);
+    void RenderShadows();
     void DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft);
-    void SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft);
+    // With Options::timePasses, waits for the rasteriser and books the time since the last
+    // mark to `pass`.
+    void EndPass(RenderPass pass);
+    void SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
     void DrawBatches(const std::vector<DrawBatch>& batches);
+    void UseLit(GlProgram* p);
     void Present(int width, int height, bool direct);
     GLuint FinalFramebuffer() const;
 
@@ -100,8 +111,10 @@ private:
     bool ready_ = false;
     bool canPresent_ = false;
     std::string driverName_;
-    GlProgram litPrograms_[3];  // no shadows, hard, soft
-    GlProgram* lit_ = nullptr;   // this frame's
+    GlProgram litPrograms_[3];  // no shadow lookup, one filtered lookup, four (soft)
+    GlProgram* litShadowed_ = nullptr;  // this frame's, for batches that take shadows
+    GlProgram* lit_ = nullptr;          // in use
+    const Material* litMaterial_ = nullptr;  // whose uniforms lit_ holds
     GlProgram depth_;
     GlMeshCache meshes_;
     InstanceBuffer instances_;
@@ -119,6 +132,7 @@ private:
     bool lastFrameDirect_ = false;
     bool capturing_ = false;
     GLsync inFlight_ = nullptr;  // the last frame's fence
+    std::chrono::steady_clock::time_point passStart_{};
     std::vector<GlProgram*> warmQueue_;
     std::size_t warmed_ = 0;
     int frame_ = 0;

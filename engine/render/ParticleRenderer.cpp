@@ -76,7 +76,7 @@ int ParticleRenderer::Draw(const std::vector<ParticleSystem*>& systems, const Pa
     program_.Set("uCamRight", view.right);
     program_.Set("uCamUp", view.up);
     program_.Set("uCameraPos", view.cameraPos);
-    program_.Set("uFogRange", view.fogRange);
+    program_.Set("uFogBounds", view.fogBounds);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);

@@ -17,7 +17,7 @@ struct ParticleView {
     glm::vec3 right{1, 0, 0};
     glm::vec3 up{0, 1, 0};
     glm::vec3 cameraPos{0.0f};
-    glm::vec2 fogRange{0.0f};
+    glm::vec2 fogBounds{0.0f};  // fog start and end distance; equal turns the fade off
 };
 
 class ParticleRenderer {

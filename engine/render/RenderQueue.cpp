@@ -36,7 +36,8 @@ void RenderQueue::AddRenderer(const MeshRenderer& r, const glm::mat4& model, con
                               const Frustum* shadowBox) {
     const Bounds b = r.WorldBoundsAt(model);
     const bool visible = frustum.Intersects(b);
-    const bool casts = r.castShadows && shadowBox && shadowBox->Intersects(b);
+    const bool inShadowBox = shadowBox && shadowBox->Intersects(b);
+    const bool casts = r.castShadows && inShadowBox;
     if (!visible) ++culled_;
     if (!visible && !casts) return;
     DrawCommand cmd;
@@ -44,6 +45,7 @@ void RenderQueue::AddRenderer(const MeshRenderer& r, const glm::mat4& model, con
     cmd.model = model;
     cmd.distance = glm::distance(cameraPos, b.center());
     cmd.receiveShadows = r.receiveShadows;
+    cmd.shadowed = r.receiveShadows && inShadowBox;
     const auto& subs = r.mesh->subMeshes;
     const std::size_t slots = std::max(subs.size(), std::size_t{1});
     for (std::size_t i = 0; i < slots; ++i) {
@@ -73,7 +75,7 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
     const int base = static_cast<int>(instances_.size()) / kInstanceTexels;
     if (!merge) {
         for (const DrawCommand& c : commands) {
-            out.push_back({c.mesh, c.subMesh, withMaterial ? c.material : nullptr, base + static_cast<int>(out.size()), 1});
+            out.push_back({c.mesh, c.subMesh, withMaterial ? c.material : nullptr, base + static_cast<int>(out.size()), 1, c.shadowed});
             PushInstance(c);
         }
         return;
@@ -83,7 +85,7 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
     auto key = [&](int i) {
         const DrawCommand& c = commands[static_cast<std::size_t>(i)];
         return std::make_tuple(reinterpret_cast<std::uintptr_t>(c.mesh->get()), c.subMesh.firstIndex,
-                               reinterpret_cast<std::uintptr_t>(withMaterial ? c.material : nullptr));
+                               reinterpret_cast<std::uintptr_t>(withMaterial ? c.material : nullptr), withMaterial && c.shadowed);
     };
     order_.resize(commands.size());
     for (std::size_t i = 0; i < commands.size(); ++i) order_[i] = static_cast<int>(i);
@@ -97,7 +99,7 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
     int next = base;
     for (int g : groupStart_) {
         const DrawCommand& first = commands[static_cast<std::size_t>(order_[static_cast<std::size_t>(g)])];
-        DrawBatch batch{first.mesh, first.subMesh, withMaterial ? first.material : nullptr, next, 0};
+        DrawBatch batch{first.mesh, first.subMesh, withMaterial ? first.material : nullptr, next, 0, withMaterial && first.shadowed};
         const auto k = key(order_[static_cast<std::size_t>(g)]);
         for (std::size_t i = static_cast<std::size_t>(g); i < order_.size() && key(order_[i]) == k; ++i) {
             PushInstance(commands[static_cast<std::size_t>(order_[i])]);

@@ -26,16 +26,21 @@ struct DrawCommand {
     glm::mat4 model{1.0f};
     float distance = 0.0f;  // from the camera, for ordering
     bool receiveShadows = true;
+    // Takes shadows and lies (by its bounds) inside the sun's box: only these pay for the
+    // shadow lookup; everything else is lit fully by a program without one.
+    bool shadowed = false;
 };
 
-// A run of instances of one sub-mesh with one material (none for shadow casters): their data
-// are instances [firstInstance, firstInstance + count) of RenderQueue::instanceData().
+// A run of instances of one sub-mesh with one material (none for shadow casters), all shadowed
+// or none: their data are instances [firstInstance, firstInstance + count) of
+// RenderQueue::instanceData().
 struct DrawBatch {
     const std::shared_ptr<Mesh>* mesh = nullptr;
     SubMesh subMesh;
     const Material* material = nullptr;
     int firstInstance = 0;
     int count = 0;
+    bool shadowed = false;  // every instance is DrawCommand::shadowed
 };
 
 class RenderQueue {

@@ -9,13 +9,15 @@ namespace engine {
 // Each draw is a run of instances: their model and normal matrices (and whether they take
 // shadows) sit in one buffer texture filled once a frame, kInstanceTexels texels per instance,
 // starting at uFirstInstance; a prop repeated fifty times is one draw.
-const char* const ShaderSources::kLitVertex = R"(#version 330 core
+const char* const ShaderSources::kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform samplerBuffer uInstances;
 uniform int uFirstInstance;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMat;
+uniform float uShadowTexel;
+uniform float uShadowStrength;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
@@ -27,86 +29,99 @@ uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
-out vec3 vUnshadowed;      // ambient and emission: what a shadow does not take away
-out vec3 vShadowable;      // the sun's diffuse light and highlight
-out vec3 vShadowPos;       // 0..1 shadow-map coordinates and depth (the sun's view is orthographic)
-out float vFacing;         // how squarely the sun hits the surface, for the shadow bias
-out float vReceiveShadows;
+uniform vec2 uFogScale;    // start, 1 / (end - start); a far start turns fog off
+out vec3 vShadowed;        // the colour in full shadow: ambient, emission, the sun's share a shadow leaves
+#if SHADOW_TAPS
+out vec3 vSunlit;          // what the sun adds where no shadow falls
+out vec3 vShadowPos;       // 0..1 shadow-map coordinates and the biased depth (the sun's view is orthographic)
+#endif
+out float vFog;            // unclamped fog amount: linear in view depth, so exact when interpolated
 void main() {
     int at = (uFirstInstance + gl_InstanceID) * 7;
     mat4 model = mat4(texelFetch(uInstances, at), texelFetch(uInstances, at + 1), texelFetch(uInstances, at + 2),
                       texelFetch(uInstances, at + 3));
     vec4 n0 = texelFetch(uInstances, at + 4);
     mat3 normalMat = mat3(n0.xyz, texelFetch(uInstances, at + 5).xyz, texelFetch(uInstances, at + 6).xyz);
-    vReceiveShadows = n0.w;
     vec4 wp = model * vec4(aPos, 1.0);
     vec3 n = normalize(normalMat * aNormal);
     vec3 base = uColor.rgb;
     vec3 l = -uLightDir;
     float ndl = uTwoSided != 0 ? abs(dot(n, l)) : max(dot(n, l), 0.0);
+    vec3 unshadowed, shadowable;
     if (uUnlit != 0) {
-        vUnshadowed = base + uEmission;
-        vShadowable = vec3(0.0);
+        unshadowed = base + uEmission;
+        shadowable = vec3(0.0);
     } else {
         vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
         vec3 h = normalize(l + normalize(uCameraPos - wp.xyz));
         float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * ndl;
-        vUnshadowed = base * ambient + uEmission;
-        vShadowable = uLightColor * (base * ndl + spec);
+        unshadowed = base * ambient + uEmission;
+        shadowable = uLightColor * (base * ndl + spec);
     }
+#if SHADOW_TAPS
+    // A shadow takes away uShadowStrength of the sun's light, on renderers that take shadows
+    // (n0.w); faces turned from the sun have no sun light for a shadow to take.
+    float strength = uShadowStrength * n0.w;
+    vShadowed = unshadowed + shadowable * (1.0 - strength);
+    vSunlit = shadowable * strength;
     vShadowPos = (uShadowMat * wp).xyz;
-    vFacing = ndl;
+    // Grazing faces compare against a deeper bias (acne); the bias is linear in ndl, so it can
+    // be interpolated with the depth.
+    vShadowPos.z -= uShadowTexel * (0.6 + 1.5 * (1.0 - ndl));
+#else
+    vShadowed = unshadowed + shadowable;  // lit in full: no shadow is looked up
+#endif
     gl_Position = uViewProj * wp;
+    vFog = (gl_Position.w - uFogScale.x) * uFogScale.y;
 }
 )";
 
 // Built once per shadow mode (SHADOW_TAPS 0, 1 or 4): the software rasteriser runs every branch
-// of a shader for every pixel, so choices are made when compiling, not per pixel.
+// of a shader for every pixel, so choices are made when compiling, not per pixel. What the
+// pixels do is kept to the least: the lighting, the shadow's strength and the depth bias are
+// worked out per vertex, and only the shadow lookup and the fog's clamp vary across a face.
 const char* const ShaderSources::kLitFragment = R"(
-in vec3 vUnshadowed;
-in vec3 vShadowable;
+in vec3 vShadowed;
+#if SHADOW_TAPS
+in vec3 vSunlit;
 in vec3 vShadowPos;
-in float vFacing;
-in float vReceiveShadows;       // 0 or 1, per renderer
+#endif
+in float vFog;
 out vec4 fragColor;
 uniform vec4 uColor;
-uniform float uShadowStrength;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;         // start, 1 / (end - start); a far start turns fog off
-uniform sampler2D uShadowMap;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
-uniform float uShadowSize;
 
+// The sampler compares and filters: each lookup weighs the four nearest texels' verdicts by
+// distance (percentage-closer filtering), so shadow edges are smooth rather than stepped, and
+// on the software rasteriser it costs no more than one texel fetched and compared by hand.
+// Outside the map the border reads as lit; depths beyond the box's far side are held at it.
+#if SHADOW_TAPS
 float Lit(vec2 uv, float z) {
-    // Nearest texel, compared by hand: the rasteriser's fetch of one texel is far cheaper than
-    // its filtering depth-compare path.
-    return step(z, texelFetch(uShadowMap, ivec2(uv * uShadowSize), 0).r);
+    return texture(uShadowMap, vec3(uv, z));
 }
+#endif
 
+#if SHADOW_TAPS
 float ShadowFactor() {
-#if SHADOW_TAPS == 0
-    return 1.0;
-#else
-    vec3 p = vShadowPos.xyz;
-    float z = p.z - uShadowTexel * (0.6 + 1.5 * (1.0 - vFacing));
+    vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
 #if SHADOW_TAPS == 1
-    float s = Lit(p.xy, z);
+    return Lit(p.xy, p.z);
 #else
     float o = uShadowTexel * 0.75;
-    float s = 0.25 * (Lit(p.xy + vec2(o, o), z) + Lit(p.xy + vec2(-o, o), z) + Lit(p.xy + vec2(o, -o), z) + Lit(p.xy + vec2(-o, -o), z));
-#endif
-    // Outside the covered box, and on faces turned away from the sun, nothing is shadowed.
-    vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
-    return max(s, clamp(outside.x + outside.y + outside.z + step(vFacing, 0.0), 0.0, 1.0));
+    return 0.25 * (Lit(p.xy + vec2(o, o), p.z) + Lit(p.xy + vec2(-o, o), p.z) + Lit(p.xy + vec2(o, -o), p.z) + Lit(p.xy + vec2(-o, -o), p.z));
 #endif
 }
+#endif
 
 void main() {
-    float lit = mix(1.0, ShadowFactor(), uShadowStrength * vReceiveShadows);
-    vec3 color = vUnshadowed + vShadowable * lit;
-    // Fog by view depth (1 / w of the fragment), which needs no interpolated position.
-    float f = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, f), uColor.a);
+#if SHADOW_TAPS
+    vec3 color = vShadowed + vSunlit * ShadowFactor();
+#else
+    vec3 color = vShadowed;
+#endif
+    fragColor = vec4(mix(color, uFogColor, clamp(vFog, 0.0, 1.0)), uColor.a);
 }
 )";
 
@@ -127,21 +142,26 @@ const char* const ShaderSources::kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle covering the screen, pushed to the far plane so it only fills what geometry left.
-// The view ray is found per vertex: across the far plane it varies linearly on screen.
+// A sky cap: directions from the camera (w = 0) around an axis, pushed to the far plane so it
+// only fills what geometry left. Interpolated across a flat face, a direction points exactly
+// along the pixel's view ray; its length is a little under one.
 const char* const ShaderSources::kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+layout(location = 0) in vec2 aGrid;  // azimuth, and 0..1 from the rim to the axis
+uniform mat4 uViewProjDir;
+uniform mat3 uAxes;                  // the cap's frame: its axis is the second column
+uniform float uRim;                  // angle from the axis to the rim, radians
 out vec3 vDir;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = far.xyz / far.w - uCameraPos;
-    gl_Position = vec4(p, 1.0, 1.0);
+    float a = uRim * (1.0 - aGrid.y);
+    vDir = uAxes * vec3(sin(a) * cos(aGrid.x), cos(a), sin(a) * sin(aGrid.x));
+    gl_Position = (uViewProjDir * vec4(vDir, 0.0)).xyww;
 }
 )";
 
-const char* const ShaderSources::kSkyFragment = R"(#version 330 core
+// SKY_SUN 0: the gradient, up to the zenith by the square root of the height and down to the
+// ground six times faster (one of the two terms is always zero, so no choice is needed).
+// SKY_SUN 1: the sun's disc and glow, added on top of it.
+const char* const ShaderSources::kSkyFragment = R"(
 in vec3 vDir;
 out vec4 fragColor;
 uniform vec3 uTopColor;
@@ -149,22 +169,22 @@ uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
 uniform vec3 uSunDir;      // towards the sun
 uniform vec3 uSunColor;
-uniform int uSunDisc;
 void main() {
+#if SKY_SUN
     vec3 dir = normalize(vDir);
-    vec3 color = dir.y >= 0.0 ? mix(uHorizonColor, uTopColor, sqrt(dir.y))
-                              : mix(uHorizonColor, uGroundColor, clamp(-dir.y * 6.0, 0.0, 1.0));
-    if (uSunDisc != 0) {
-        float d = max(dot(dir, uSunDir), 0.0);
-        float glow = d * d;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;  // d^64
-        color += uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + glow * 0.25);
-    }
-    fragColor = vec4(color, 1.0);
+    float d = max(dot(dir, uSunDir), 0.0);
+    float glow = d * d;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;  // d^64
+    fragColor = vec4(uSunColor * (smoothstep(0.9990, 0.9996, d) * 0.8 + glow * 0.25), 0.0);
+#else
+    float y = vDir.y;  // the cap's faces keep vDir within 0.15 % of unit length
+    fragColor = vec4(uHorizonColor + (uTopColor - uHorizonColor) * sqrt(max(y, 0.0))
+                                   + (uGroundColor - uHorizonColor) * clamp(-y * 6.0, 0.0, 1.0), 1.0);
+#endif
 }
 )";
 
@@ -177,14 +197,14 @@ uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform vec3 uCameraPos;
-uniform vec2 uFogRange;
+uniform vec2 uFogBounds;  // fog start and end distance
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
     vec3 p = aCenter + (uCamRight * aCorner.x + uCamUp * aCorner.y) * (aSize * 0.5);
     vCorner = aCorner;
     float fade = 1.0;
-    if (uFogRange.y > uFogRange.x) fade = 1.0 - clamp((length(aCenter - uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    if (uFogBounds.y > uFogBounds.x) fade = 1.0 - clamp((length(aCenter - uCameraPos) - uFogBounds.x) / (uFogBounds.y - uFogBounds.x), 0.0, 1.0);
     vColor = vec4(aColor.rgb, aColor.a * fade);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -231,11 +251,13 @@ void main() {
 
 // Built once per kind and fill (KIND 0 shape, 1 sprite texture, 2 text; FILL 0 or 1), because
 // the software rasteriser would otherwise pay for every kind's code on every pixel. KIND 3 picks
-// the kind per quad from vShape.x: one program for the first frame, whose draw-time machine
-// code the software rasteriser generates once instead of once per variant. Shapes
-// (vShape.x): 0 plain, 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal,
-// 2 vertical, 3 radial; amount; origin; clockwise. Local coordinates run 0..1 across the
-// rectangle from its top-left corner.
+// the kind per quad from vShape.x: one program for the first frames, whose draw-time machine
+// code the software rasteriser generates once instead of once per variant. KIND 4 is the same
+// without sprites or clip rectangles, for a first frame that has neither (a loading screen):
+// the smaller the program, the sooner its machine code is ready. Shapes (vShape.x): 0 plain,
+// 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal, 2 vertical, 3 radial;
+// amount; origin; clockwise. Local coordinates run 0..1 across the rectangle from its top-left
+// corner.
 const char* const ShaderSources::kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -283,8 +305,10 @@ float ShapeCoverage(vec2 p, vec4 shape) {
 }
 
 void main() {
+#if KIND != 4
     vec2 frag = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
     if (vClip.z > vClip.x && (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w)) discard;
+#endif
 #if FILL
     if (!Filled(vLocal)) discard;
 #endif
@@ -297,9 +321,13 @@ void main() {
     if (abs(vShape.x - 2.0) < 0.5) c.a *= texture(uAtlas, vUv).r;
     else if (abs(vShape.x - 1.0) < 0.5) c *= texture(uSprite, vUv);
     else c.a *= ShapeCoverage(vLocal, vShape);
+#elif KIND == 4
+    if (abs(vShape.x - 2.0) < 0.5) c.a *= texture(uAtlas, vUv).r;
+    else c.a *= ShapeCoverage(vLocal, vShape);
 #else
     c.a *= ShapeCoverage(vLocal, vShape);
 #endif
+    // An empty pixel would change nothing, but blending it would still cost a read and a write.
     if (c.a <= 0.0) discard;
     fragColor = c;
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <span>
 #include <future>
 #include <cmath>
 #include <cstddef>
@@ -65,10 +66,12 @@ bool UiRenderer::Init() {
                                          });
         }
     }
-    any_.Define("ui any", ShaderSources::kUiVertex, ShaderSources::kUiFragment, "#define KIND 3\n#define FILL 0\n", [](GlProgram& p) {
+    auto samplers = [](GlProgram& p) {
         p.Set("uSprite", 0);
         p.Set("uAtlas", 1);
-    });
+    };
+    any_.Define("ui any", ShaderSources::kUiVertex, ShaderSources::kUiFragment, "#define KIND 3\n#define FILL 0\n", samplers);
+    lean_.Define("ui shapes and text", ShaderSources::kUiVertex, ShaderSources::kUiFragment, "#define KIND 4\n#define FILL 0\n", samplers);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -105,6 +108,8 @@ bool UiRenderer::Init() {
 
 void UiRenderer::Release() {
     any_.Release();
+    lean_.Release();
+    first_ = nullptr;
     variantsReady_ = 0;
     for (auto& row : programs_) {
         for (GlProgram& p : row) p.Release();
@@ -133,10 +138,26 @@ GlyphCache* UiRenderer::glyphs() {
     return glyphs_.get();
 }
 
-int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height) {
+int UiRenderer::CoveringItem(const std::vector<UiDrawItem>& items, int width, int height) {
+    for (std::size_t i = items.size(); i-- > 0;) {
+        const UiDrawItem& item = items[i];
+        if (item.kind != UiDrawItem::Kind::Image || item.color.a < 1.0f || item.rotationDegrees != 0.0f) continue;
+        if (item.fillMethod != FillMethod::None && item.fillAmount < 1.0f) continue;
+        if (item.min.x > 0.0f || item.min.y > 0.0f || item.max.x < static_cast<float>(width) || item.max.y < static_cast<float>(height)) continue;
+        if (item.clip && (item.clipMin.x > 0.0f || item.clipMin.y > 0.0f || item.clipMax.x < static_cast<float>(width) ||
+                          item.clipMax.y < static_cast<float>(height))) {
+            continue;
+        }
+        if (sprites_.Resolve(item.sprite).shape == SpriteInfo::Shape::Plain) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int UiRenderer::Draw(const std::vector<UiDrawItem>& all, int width, int height, std::size_t first) {
     drawCalls_ = 0;
     ++frame_;
-    if (!programs_[0][0].valid() || items.empty()) return 0;
+    if (!programs_[0][0].valid() || first >= all.size()) return 0;
+    const std::span<const UiDrawItem> items(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -149,6 +170,9 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& items, int width, int height
     glActiveTexture(GL_TEXTURE0);
     boundSprite_ = whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, boundSprite_);
+    // Until every per-kind variant is readied, one program stands in for them: the smaller one
+    // while no sprite or clip rectangle needs the other (the first picture waits for its code).
+    if (variantsReady_ < 3) first_ = NeedsSpritesOrClips(items) ? &any_ : &lean_;
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;
         // Text may overflow an empty rectangle; an image has nothing to show in one.
@@ -255,9 +279,18 @@ void UiRenderer::WarmNextVariant() {
     glBindVertexArray(0);
 }
 
+bool UiRenderer::NeedsSpritesOrClips(std::span<const UiDrawItem> items) {
+    for (const UiDrawItem& item : items) {
+        if (item.color.a <= 0.0f) continue;
+        if (item.clip) return true;
+        if (item.kind == UiDrawItem::Kind::Image && sprites_.Resolve(item.sprite).shape == SpriteInfo::Shape::Texture) return true;
+    }
+    return false;
+}
+
 void UiRenderer::UseProgram(int kind, bool fill) {
     GlProgram* want = &programs_[kind][fill ? 1 : 0];
-    if (!fill && !Ready(kind, variantsReady_)) want = &any_;
+    if (!fill && !Ready(kind, variantsReady_)) want = first_;
     if (want == current_) return;
     Flush();
     current_ = want;

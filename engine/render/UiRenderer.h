@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,12 +27,18 @@ class UiRenderer {
 public:
     bool Init();
     void Release();
-    // Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls used.
-    int Draw(const std::vector<UiDrawItem>& items, int width, int height);
+    // Draws items [first, end) into the bound framebuffer of `width` x `height` pixels; returns
+    // the draw calls used.
+    int Draw(const std::vector<UiDrawItem>& items, int width, int height, std::size_t first = 0);
+    // The last item that covers the whole screen in one opaque plain colour (a loading screen's
+    // or a menu's backdrop), or -1: what lies under it, the 3D picture included, never shows,
+    // so the frame is cleared to its colour and drawn from the item after it.
+    int CoveringItem(const std::vector<UiDrawItem>& items, int width, int height);
     // Waits for the system fonts the first time (they are found beside the rest of start-up).
     GlyphCache* glyphs();
     // Variant for a kind (0 shape, 1 sprite, 2 text) and fill, for warming up.
     GlProgram& program(int kind, bool fill) { return programs_[kind][fill ? 1 : 0]; }
+    GlProgram& anyKindProgram() { return any_; }
 
 private:
     struct Vertex {
@@ -75,8 +82,13 @@ private:
     // Readies one unfilled variant a frame (its draw-time code) while the first frames use any_.
     void WarmNextVariant();
 
+    // Whether the list has a sprite texture or a clip rectangle, which only any_ draws.
+    bool NeedsSpritesOrClips(std::span<const UiDrawItem> items);
+
     GlProgram programs_[3][2];
-    GlProgram any_;          // every kind, no fill: the first frame draws with this one program
+    GlProgram any_;          // every kind, no fill: the first frames draw with this one program
+    GlProgram lean_;         // shapes and text only: a first frame without sprites or clips
+    GlProgram* first_ = nullptr;  // this frame's stand-in for variants not readied yet
     int variantsReady_ = 0;  // unfilled variants readied so far, in kWarmOrder
     glm::vec2 screen_{1.0f};
     GlProgram* current_ = nullptr;

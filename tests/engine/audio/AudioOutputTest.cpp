@@ -95,7 +95,8 @@ TEST(AudioOutputChoice, NamesRoundTrip) {
 
 namespace {
 
-// The window's sound device opens after the first frame; what started before carries on.
+// The window's sound device opens after the first frame (once the window has shown it, at the
+// start of the second); what started before carries on.
 TEST(AudioOutputChoice, ADeviceOpenedAfterTheFirstFrameTakesOverTheSoundsAlreadyPlaying) {
     setenv("ALSOFT_DRIVERS", "null", 1);  // OpenAL's own silent backend stands in for a sound card
     engine::Runtime rt;
@@ -106,6 +107,8 @@ TEST(AudioOutputChoice, ADeviceOpenedAfterTheFirstFrameTakesOverTheSoundsAlready
     source.SetLoop(true);
     source.Play();
     source.PlayOneShot(audiotest::Sine(660, 0.05));
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(audio.hasDevice()) << "the first picture is presented after the frame ends, before any probing";
     rt.Frame(1.0f / 60.0f);
     ASSERT_TRUE(audio.hasDevice());
     EXPECT_EQ(audio.output(), AudioOutput::Default);

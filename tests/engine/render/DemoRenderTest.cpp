@@ -15,6 +15,8 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
@@ -367,6 +369,39 @@ TEST_F(DemoRender, DrawingChoicesApplyOnTheNextFrameAndKeepThePicture) {
         EXPECT_EQ(r.stats().shadowCasters > 0, c.shadows);
     }
     engine::RenderQuality::Reset();
+}
+
+// A plain opaque backdrop over the whole screen (a loading screen, a menu) hides the scene: the
+// frame starts from the backdrop's colour and draws nothing under it. One with any see-through
+// part, or not reaching every edge, leaves the scene drawn.
+TEST_F(DemoRender, AnOpaqueFullScreenBackdropHidesTheSceneAndIsTheFramesClear) {
+    Open(320, 180);
+    Frames(2);
+    engine::GameObject* canvas = engine::GameObject::Create("Backdrop canvas");
+    canvas->AddComponent<engine::Canvas>().sortingOrder = 100;
+    engine::GameObject* back = engine::GameObject::Create("Backdrop", &canvas->transform());
+    engine::RectTransform::Of(*back).Stretch();
+    auto& image = back->AddComponent<engine::Image>();
+    struct Case {
+        const char* name;
+        float alpha;
+        float inset;
+        bool sceneHidden;
+    };
+    for (const Case c : {Case{"opaque", 1.0f, 0.0f, true}, Case{"see-through", 0.95f, 0.0f, false},
+                         Case{"short of an edge", 1.0f, 4.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        image.color = {0.2f, 0.4f, 0.6f, c.alpha};
+        engine::RectTransform::Of(*back).sizeDelta = {-2.0f * c.inset, 0.0f};
+        Frames(1);
+        EXPECT_EQ(session->renderer()->stats().triangles == 0, c.sceneHidden);
+        if (!c.sceneHidden) continue;
+        const PixelImage img = Shot("backdrop.png");
+        ASSERT_EQ(img.width, 320);
+        const glm::u8vec4 want(51, 102, 153, 255);
+        auto near = [&](glm::u8vec4 p) { return glm::all(glm::lessThanEqual(glm::abs(glm::ivec4(p) - glm::ivec4(want)), glm::ivec4(1))); };
+        EXPECT_EQ(Count(img, {0, 0}, {320, 180}, near), 320 * 180) << "the backdrop's colour everywhere, nothing from under it";
+    }
 }
 
 // A scene that sets the renderer up again in the same context (a benchmark per level, a tool)

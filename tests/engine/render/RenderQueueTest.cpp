@@ -238,6 +238,38 @@ TEST_F(RenderQueueTest, RepeatedPropsDrawAsOneRunOfInstancesNearestFirst) {
     }
 }
 
+// Only what takes shadows inside the sun's box pays for the shadow lookup; a run of one prop
+// that crosses the box's edge is split there rather than shadowed whole.
+TEST_F(RenderQueueTest, OnlyReceiversInsideTheSunsBoxAreShadowed) {
+    auto m = std::make_shared<Material>("m");
+    for (float z : {-5.0f, -10.0f, -60.0f, -80.0f}) Renderer("post", {0, 0, z}, m);
+    Renderer("no shadows", {3, 0, -10}, m).receiveShadows = false;
+    const glm::mat4 sun = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 0.1f, 100.0f) *
+                          glm::lookAt(glm::vec3(0, 50, 0), glm::vec3(0.0f), glm::vec3(0, 0, -1));
+    struct Case {
+        const char* name;
+        const glm::mat4* box;
+        std::size_t shadowedInstances;
+    };
+    for (const Case c : {Case{"sun's box", &sun, 2}, Case{"no shadows this frame", nullptr, 0}}) {
+        SCOPED_TRACE(c.name);
+        Build(c.box);
+        queue.BuildBatches(true);
+        std::size_t shadowed = 0, total = 0;
+        for (const auto& b : queue.opaqueBatches()) {
+            for (int k = 0; k < b.count; ++k) {
+                const float z = InstanceModel(queue, b.firstInstance + k)[3].z;
+                const float x = InstanceModel(queue, b.firstInstance + k)[3].x;
+                EXPECT_EQ(b.shadowed, c.box && z > -20.0f && x == 0.0f) << "instance at z " << z << ", x " << x;
+            }
+            if (b.shadowed) shadowed += static_cast<std::size_t>(b.count);
+            total += static_cast<std::size_t>(b.count);
+        }
+        EXPECT_EQ(shadowed, c.shadowedInstances);
+        EXPECT_EQ(total, 5u);
+    }
+}
+
 }  // namespace
 
 namespace {
