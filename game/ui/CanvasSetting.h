@@ -65,6 +65,8 @@ public:
 
     void Open() override;
     void Update() override;
+    // Escape or pad B: as the close button.
+    void BackKey() override { CloseButton(); }
     void Btn_calibrateTilt();
     void CloseButton();
     void OnVolumeChanged();
