@@ -259,6 +259,9 @@ def pad_journey(binary, data):
     s = Script()
     dev = Pad(s)
     s.cmd(cmd="pad")  # plugged in before the game shows anything
+    for bad in ({"button": "turbo", "down": True}, {"button": "a"}, {"axis": "leftx", "value": 1.5},
+                {"axis": "lefttrigger", "value": -0.2}, {"button": "a", "down": True, "axis": "leftx", "value": 0}):
+        s.cmd(cmd="pad", expectError=True, **bad)
     first_session(s, dev)
     # Pad Back is the camera: at the start line of a level the view goes further back.
     s.cmd(cmd="level", level=0)
