@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/HeadlessGlContext.h"
 #include "engine/render/RenderQuality.h"
+#include "game/core/TouchControls.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -44,6 +45,8 @@ void LevelFrame(benchmark::State& state, int level) {
         state.SkipWithError("the renderer did not start");
         return;
     }
+    // The controls drawn as a touch player has them (keys and the bot would leave them hidden).
+    starlap::TouchControls::Set(starlap::TouchControlsMode::Always);
     glFinish();
     std::vector<double> frame, gameCpu;
     double drawCalls = 0.0;
