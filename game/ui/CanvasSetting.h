@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ui/QuitGame.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiBuild.h"
 
@@ -62,11 +63,12 @@ public:
     engine::Ref<engine::GameObject> obj_tilt;   // shown for a scheme outside 0..3
     engine::Ref<engine::GameObject> btn_calibrateTilt;  // in obj_tilt, while a pad has a motion sensor
     engine::Ref<engine::Text> txt_calibrateTilt;
+    engine::Ref<QuitGame> quit;  // the QUIT button's question
 
     void Open() override;
     void Update() override;
-    // Escape or pad B: as the close button.
-    void BackKey() override { CloseButton(); }
+    // Escape or pad B: STAY while the quit question is up, otherwise as the close button.
+    void BackKey() override;
     void Btn_calibrateTilt();
     void CloseButton();
     void OnVolumeChanged();
