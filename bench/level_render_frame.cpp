@@ -15,6 +15,7 @@
 #include "engine/render/HeadlessGlContext.h"
 #include "engine/render/RenderQuality.h"
 #include "game/core/DataManager.h"
+#include "game/core/TouchControls.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -73,6 +74,8 @@ void LevelFrame(benchmark::State& state, Case c) {
         state.SkipWithError("the game did not apply the quality level");
         return;
     }
+    // The controls drawn as a touch player has them (keys and the bot would leave them hidden).
+    starlap::TouchControls::Set(starlap::TouchControlsMode::Always);
     glFinish();
     std::vector<double> frame, gameCpu, cpu, renderCpu, driver;
     double triangles = 0.0;

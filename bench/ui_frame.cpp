@@ -1,6 +1,7 @@
 // Cost of the UI model on a screen like the level map: a grid of 30 level buttons with
-// labels and stars over six stacked screens. Building the draw list is a frame's UI work; a
-// click is two hit tests and the handler.
+// labels and stars over six stacked screens. Building the draw list is a frame's UI work (with
+// the keys' focus ring on a button it also checks that nothing covers the button); a click is two
+// hit tests and the handler.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiInput.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +76,21 @@ void BM_BuildUiDrawList(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(map.rt.ObjectCount());
 }
 BENCHMARK(BM_BuildUiDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildUiDrawListWithFocusRing(benchmark::State& state) {
+    LevelMap map;
+    engine::UiFocus::Focus(map.lastButton);
+    engine::UiFocus::ShowRing(true);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto list = engine::BuildUiDrawList(1280, 720);
+        items = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    engine::UiFocus::Reset();
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_BuildUiDrawListWithFocusRing)->Unit(benchmark::kMicrosecond);
 
 void BM_ClickThroughHitTesting(benchmark::State& state) {
     LevelMap map;

@@ -36,7 +36,8 @@ UiRect BoundsOf(GameObject& widget) {
 bool Reaches(GameObject& widget) {
     glm::vec2 centre;
     if (!UiInput::CenterOf(widget, centre)) return false;
-    for (const Transform* t = UiInput::Raycast(centre) ? &UiInput::Raycast(centre)->transform() : nullptr; t; t = t->parent()) {
+    GameObject* hit = UiInput::Raycast(centre);
+    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         if (&t->gameObject() == &widget) return true;
     }
     return false;
@@ -136,7 +137,9 @@ glm::vec4 UiFocus::ringColor() { return F().ringColor; }
 
 bool UiFocus::RingRect(glm::vec2 screen, float margin, UiRect& out) {
     GameObject* f = Focused();
-    if (!F().ringShown || !f || !f->activeInHierarchy() || f->IsDestroyPending()) return false;
+    // A widget that something now covers (a notice, an ad) keeps the focus for later, but the ring
+    // would mark a place the keys cannot press.
+    if (!F().ringShown || !f || !f->activeInHierarchy() || f->IsDestroyPending() || !ReachableSelectable(*f)) return false;
     out = RectTransformUtility::ScreenBounds(RectTransform::FrameOf(*f), screen);
     out.min -= glm::vec2(margin);
     out.max += glm::vec2(margin);

@@ -19,9 +19,9 @@ struct ModeInfo {
     std::string_view name, label, note;
 };
 constexpr ModeInfo kModes[] = {
-    {TouchControlsMode::Automatic, "automatic", "AUTOMATIC", "Shown while you drive by touch, hidden for keys and pads"},
-    {TouchControlsMode::Always, "always", "ALWAYS", "Always on screen"},
-    {TouchControlsMode::Never, "never", "NEVER", "Never on screen: keys and pads drive"},
+    {TouchControlsMode::Automatic, "automatic", "AUTOMATIC", "Shown for touch; keys and pads hide them"},
+    {TouchControlsMode::Always, "always", "ALWAYS", "Always shown, whatever drives"},
+    {TouchControlsMode::Never, "never", "NEVER", "Never shown: keys and pads drive"},
 };
 
 const ModeInfo& Info(TouchControlsMode m) {

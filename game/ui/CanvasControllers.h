@@ -24,6 +24,8 @@ public:
 
     void Open() override;
     void Close() override;
+    // Escape or pad B: back to the settings, as DONE.
+    void BackKey() override { Close(); }
     void Btn_selectSteer(bool left);
     void Btn_touchControls();
 

@@ -171,7 +171,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
                                 ui::style::Secondary());
     keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
     ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
-    BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
+    screen.quit = &BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
     return &canvas;
 }
 
@@ -205,6 +205,14 @@ void CanvasSetting::Update() {
     if (engine::Screen::fullscreen() != shownFullscreen_) ShowDisplay();
     const bool offer = obj_tilt->activeSelf() && engine::Gamepads::hasMotionSensor();
     if (btn_calibrateTilt->activeSelf() != offer) btn_calibrateTilt->SetActive(offer);
+}
+
+void CanvasSetting::BackKey() {
+    if (quit && quit->obj_confirm && quit->obj_confirm->activeSelf()) {
+        quit->Btn_Stay();
+        return;
+    }
+    CloseButton();
 }
 
 void CanvasSetting::Btn_calibrateTilt() {

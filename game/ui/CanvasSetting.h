@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ui/QuitGame.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/UiBuild.h"
 
@@ -65,8 +66,11 @@ public:
     engine::Ref<engine::Image> imgBtnFullscreen;
     engine::Ref<engine::GameObject> btn_calibrateTilt;  // in obj_tilt, while a pad has a motion sensor
     engine::Ref<engine::Text> txt_calibrateTilt;
+    engine::Ref<QuitGame> quit;  // the QUIT button's question
 
     void Open() override;
+    // Escape or pad B: STAY while the quit question is up, otherwise as the close button.
+    void BackKey() override;
     void Btn_calibrateTilt();
     void CloseButton();
     void OnVolumeChanged();

@@ -70,12 +70,18 @@ TEST_F(FocusKeysTest, AClickHidesTheRingUntilTheNextKey) {
 TEST_F(FocusKeysTest, CoveredWidgetsAreOutOfReach) {
     // The gate over Home: Return presses its CONTINUE, never the menu's PLAY under it.
     rig.h.Run(1.0);
+    const auto before = UiFocus::Reachable();
+    ASSERT_FALSE(before.empty());
+    engine::GameObject* under = &before.front()->gameObject();
     engine::Platform::OverrideReachability(engine::NetworkReachability::NotReachable);
     ASSERT_TRUE(rig.RunUntil([&] { return rig.Find("CanvasNoInternet/objPanel")->activeInHierarchy(); }, 2.0, "the gate"));
     rig.TapKey(KeyCode::Return);
     EXPECT_EQ(FocusedName(), "BtnContinue");
     EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
     for (engine::Selectable* s : UiFocus::Reachable()) EXPECT_EQ(s->gameObject().name, "BtnContinue");
+    EXPECT_TRUE(RingDrawn());
+    UiFocus::Focus(under);  // focused before the gate came: no ring where the keys cannot press
+    EXPECT_FALSE(RingDrawn()) << under->name;
     engine::Platform::OverrideReachability(engine::NetworkReachability::ViaLocalAreaNetwork);
 }
 

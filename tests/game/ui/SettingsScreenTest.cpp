@@ -160,6 +160,27 @@ TEST_F(SettingsScreenTest, AtHomeCloseReturnsToTheMenuAndTheSchemeScreenComesBac
     EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
 }
 
+// Escape goes back as the close buttons do; with the quit question up it answers STAY first.
+TEST_F(SettingsScreenTest, TheBackKeyClosesTheSchemeScreenAndTheSettingsButFirstAnswersTheQuitQuestion) {
+    rig.ui().CloseUI(UIID::UICDailyLogin);
+    rig.ui().OpenUI(UIID::UICMainMenu);
+    ASSERT_TRUE(rig.Click("UIManager/CanvasParent/UICMainMenu/btn_settings"));
+    ASSERT_TRUE(rig.Click(std::string(kSettings) + "Btn_openControllers"));
+    rig.TapKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(rig.IsOpenedUI(UIID::UICSetting)) << "the scheme screen went back to the settings";
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICControllers));
+    ASSERT_TRUE(rig.Click(std::string(kSettings) + "btn_quit"));
+    auto* confirm = rig.ui().GetUI<CanvasSetting>(UIID::UICSetting)->quit->obj_confirm.Get();
+    ASSERT_TRUE(confirm && confirm->activeSelf());
+    rig.TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(confirm->activeSelf()) << "STAY";
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICSetting));
+    rig.TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICSetting));
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
+    EXPECT_FALSE(rig.h.rt.quitRequested());
+}
+
 TEST_F(SettingsScreenTest, FromTheFailScreenCloseReopensIt) {
     ASSERT_TRUE(rig.StartLevel());
     rig.Touch("Kill Volume");
@@ -247,6 +268,16 @@ TEST_F(SettingsScreenTest, FromThePauseMenuCloseKeepsTheGamePausedAndTheNewSchem
     ASSERT_TRUE(rig.Click(hud + "obj_GameMenu/Panel/Btn_continue"));
     EXPECT_EQ(rig.h.rt.time().timeScale, 1.0f);
     for (int i = 0; i < kControlSchemeCount; ++i) EXPECT_EQ(rig.gm().controll_options[static_cast<std::size_t>(i)]->activeInHierarchy(), i == 2);
+
+    // Escape closes the settings over the pause menu, and that one press does not also continue.
+    rig.TapKey(engine::KeyCode::Escape);
+    ASSERT_TRUE(Shown(hud + "obj_GameMenu"));
+    ASSERT_TRUE(rig.Click(hud + "obj_GameMenu/Panel/Btn_openSetting"));
+    rig.TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(rig.IsOpenedUI(UIID::UICSetting));
+    rig.Run(0.5);
+    EXPECT_EQ(rig.h.rt.time().timeScale, 0.0f);
+    EXPECT_TRUE(Shown(hud + "obj_GameMenu"));
 }
 
 }  // namespace
