@@ -233,6 +233,7 @@ void GlRenderer::EndPass(RenderPass pass) {
 
 bool GlRenderer::BuildQueue(const View& v, const Light* sun, const FrameSetup& setup) {
     const bool wanted = sun && sun->shadows != Light::Shadows::None && setup.shadowMapSize > 0;
+    shadow_.SetFiltered(options_.filteredShadows);
     if (wanted && shadow_.Ensure(setup.shadowMapSize)) {
         shadow_.Fit(v.position, v.forward, sun->direction(), setup.shadowDistance);
     }

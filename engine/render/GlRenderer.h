@@ -41,6 +41,7 @@ public:
         int msaaSamples = 0;       // multisampling of the frame; costly on software rasterisers
         bool drawUi = true;
         bool instancing = true;    // repeated sub-meshes with one material drawn as one call
+        bool filteredShadows = true;  // shadow edges filtered (PCF); off: the nearest texel (for comparisons)
         // Draw every frame into the offscreen target and copy it to the window, instead of
         // straight into the window when nothing needs the target (screenshot runs keep it).
         bool alwaysOffscreen = false;

@@ -11,6 +11,8 @@ namespace engine {
 class ShadowMap {
 public:
     bool Ensure(int size);
+    // Percentage-closer filtering of each lookup (the default), or the nearest texel alone.
+    void SetFiltered(bool filtered);
     void Release();
 
     // Chooses the light's view-projection for a camera at `eye` looking along `forward`.
@@ -29,6 +31,7 @@ private:
     GLuint fbo_ = 0;
     GLuint depth_ = 0;
     int size_ = 0;
+    bool filtered_ = true;
     glm::mat4 viewProj_{1.0f};
     glm::vec3 center_{0.0f};
     float radius_ = 1.0f;

@@ -32,7 +32,13 @@ constexpr float kGlowShare = 0.25f;  // the shader's glow weight
 bool SkyPass::Init() {
     gradient_.Define("sky", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "#define SKY_SUN 0\n");
     sun_.Define("sun", ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, "#define SKY_SUN 1\n");
-    // (azimuth in radians, 0..1 from the lowest ring to the zenith); the shader makes directions.
+    return true;
+}
+
+// Made when the sky is first drawn: a loading screen's first frame has none to show.
+void SkyPass::EnsureMesh() {
+    if (vao_) return;
+    // (azimuth in radians, 0..1 from the rim to the axis); the shader makes directions.
     std::vector<glm::vec2> grid;
     for (int r = 0; r <= kRings; ++r) {
         for (int s = 0; s <= kSegments; ++s) {
@@ -58,7 +64,6 @@ bool SkyPass::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(0);
-    return true;
 }
 
 void SkyPass::Release() {
@@ -80,6 +85,7 @@ float SkyPass::SunReachCosine(const RenderSettings& s, const glm::vec3& sunColor
 int SkyPass::Draw(const glm::mat4& view, const glm::mat4& proj, const RenderSettings& s, const glm::vec3& sunDir,
                   const glm::vec3& sunColor) {
     if (!gradient_.valid()) return 0;
+    EnsureMesh();
     // Directions only: the camera's turn without its place.
     const glm::mat4 viewProjDir = proj * glm::mat4(glm::mat3(view));
     glDepthFunc(GL_LEQUAL);

@@ -32,6 +32,7 @@ public:
 private:
     // `rim`: the angle from the cap's axis (the frame's second column) to its edge, radians.
     void DrawCap(GlProgram& p, const glm::mat3& axes, float rim);
+    void EnsureMesh();
 
     GlProgram gradient_, sun_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
