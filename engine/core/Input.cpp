@@ -71,7 +71,7 @@ bool Input::KeyFromName(std::string_view name, KeyCode& out) {
         {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow}, {"Right", KeyCode::RightArrow},
         {"Space", KeyCode::Space},   {"Return", KeyCode::Return}, {"Tab", KeyCode::Tab},
         {"F3", KeyCode::F3},
-        {"F11", KeyCode::F11},
+        {"F11", KeyCode::F11},       {"R", KeyCode::R},
     };
     auto it = names.find(name);
     if (it == names.end()) return false;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return, Tab, F3, F11, Count };
+enum class KeyCode { Escape, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return, Tab, F3, F11, R, Count };
 
 class Input {
 public:

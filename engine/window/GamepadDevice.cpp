@@ -78,8 +78,8 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p.dpadLeft = down; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p.dpadRight = down; break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: p.back = down; break;
+                case SDL_CONTROLLER_BUTTON_B: p.back = down; break;
+                case SDL_CONTROLLER_BUTTON_BACK: p.select = down; break;
                 case SDL_CONTROLLER_BUTTON_A: p.confirm = down; break;
                 default: return true;
             }
@@ -100,7 +100,7 @@ bool GamepadDevice::Handle(const SDL_Event& e) {
 // The strongest stick wins; a key is held while any controller holds it.
 void GamepadDevice::Apply() {
     float steer = 0.0f;
-    bool w = false, s = false, back = false, confirm = false;
+    bool w = false, s = false, back = false, confirm = false, select = false;
     for (const auto& [_, p] : pads_) {
         const float pad = p.stick + (p.dpadRight ? 1.0f : 0.0f) - (p.dpadLeft ? 1.0f : 0.0f);
         if (std::abs(pad) > std::abs(steer)) steer = std::clamp(pad, -1.0f, 1.0f);
@@ -108,12 +108,14 @@ void GamepadDevice::Apply() {
         s = s || p.leftTrigger;
         back = back || p.back;
         confirm = confirm || p.confirm;
+        select = select || p.select;
     }
     Input::SetAxisSource("Horizontal", "gamepad", steer);
     keys_.Set(KeyCode::W, KeySources::Gamepad, w);
     keys_.Set(KeyCode::S, KeySources::Gamepad, s);
     keys_.Set(KeyCode::Escape, KeySources::Gamepad, back);
     keys_.Set(KeyCode::Return, KeySources::Gamepad, confirm);
+    keys_.Set(KeyCode::R, KeySources::Gamepad, select);
 }
 
 void GamepadDevice::ReleaseAll() {

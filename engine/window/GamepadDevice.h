@@ -1,6 +1,7 @@
 // GamepadDevice: game controllers through SDL_GameController. The left stick (and the d-pad)
 // steer on the axis "Horizontal" (source "gamepad"), the right trigger holds W and the left
-// trigger S once pulled past a threshold, B or Back is the back key, A is Return. A controller
+// trigger S once pulled past a threshold, B is the back key, A is Return, and the Back (select)
+// button holds R, the level's restart. A controller
 // with a motion sensor reports the direction of gravity in its frame as engine::Input's
 // acceleration, in g, like a phone: held upright it reads (0, -1, 0), rolling it to the right
 // makes x positive.
@@ -43,7 +44,7 @@ private:
         float stick = 0.0f;
         bool dpadLeft = false, dpadRight = false;
         bool rightTrigger = false, leftTrigger = false;
-        bool back = false, confirm = false;
+        bool back = false, confirm = false, select = false;
     };
     void Added(int deviceIndex);
     void Removed(SDL_JoystickID id);

@@ -20,6 +20,7 @@ std::optional<KeyCode> KeyboardDevice::Map(SDL_Scancode sc) {
         case SDL_SCANCODE_TAB: return KeyCode::Tab;
         case SDL_SCANCODE_F3: return KeyCode::F3;
         case SDL_SCANCODE_F11: return KeyCode::F11;
+        case SDL_SCANCODE_R: return KeyCode::R;
         default: return std::nullopt;
     }
 }

@@ -75,6 +75,14 @@ SDL_Event Axis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
     return e;
 }
 
+SDL_Event Button(SDL_JoystickID pad, Uint8 button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+
 class DevicesTest : public ::testing::Test {
 protected:
     DevicesTest() {
@@ -243,6 +251,33 @@ TEST_F(DevicesTest, TriggersPressTheSameKeysAsTheKeyboardWithoutStealingThem) {
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     Feed({Axis(3, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)});
     EXPECT_TRUE(Input::GetKey(KeyCode::S));
+}
+
+TEST_F(DevicesTest, PadButtonsHoldTheirKeysAndBackRestartsWithoutBeingTheBackKey) {
+    struct Row {
+        Uint8 button;
+        KeyCode key;
+    };
+    for (Row r : {Row{SDL_CONTROLLER_BUTTON_B, KeyCode::Escape}, Row{SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
+                  Row{SDL_CONTROLLER_BUTTON_BACK, KeyCode::R}}) {
+        SCOPED_TRACE(static_cast<int>(r.button));
+        Feed({Button(4, r.button, true)});
+        EXPECT_TRUE(Input::GetKey(r.key));
+        for (KeyCode other : {KeyCode::Escape, KeyCode::Return, KeyCode::R}) {
+            if (other != r.key) {
+                EXPECT_FALSE(Input::GetKey(other)) << "only its own key";
+            }
+        }
+        rt.Frame(0.016f);
+        Feed({Button(4, r.button, false)});
+        EXPECT_FALSE(Input::GetKey(r.key));
+        rt.Frame(0.016f);
+    }
+    Feed({Key(SDL_SCANCODE_R, true)});
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::R)) << "the keyboard's R is the same key";
+    KeyCode named = KeyCode::Escape;
+    EXPECT_TRUE(Input::KeyFromName("R", named));
+    EXPECT_EQ(named, KeyCode::R);
 }
 
 TEST_F(DevicesTest, TheStickSteersPastItsDeadZoneAndTheStrongestPadWins) {
