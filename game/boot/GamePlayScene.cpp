@@ -12,6 +12,7 @@
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/GhostCar.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/ReplayTape.h"
 #include "game/gameplay/RunWatch.h"
@@ -101,6 +102,7 @@ void BuildGamePlayScene() {
     if (GameplayLaunch::bot) managerObject->AddComponent<CarBot>();
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->AddComponent<ReplayTape>();
+    managerObject->AddComponent<GhostCar>();
     managerObject->SetActive(true);
     cam->SetActive(true);
 }
