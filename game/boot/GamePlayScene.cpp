@@ -18,6 +18,7 @@
 #include "game/gameplay/RunWatch.h"
 #include "game/ui/CanvasNoInternet.h"
 #include "game/ui/ControlLayouts.h"
+#include "game/ui/RunRestart.h"
 
 namespace starlap {
 
@@ -103,6 +104,7 @@ void BuildGamePlayScene() {
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->AddComponent<ReplayTape>();
     managerObject->AddComponent<GhostCar>();
+    managerObject->AddComponent<RunRestart>();
     managerObject->SetActive(true);
     cam->SetActive(true);
 }

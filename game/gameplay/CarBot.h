@@ -1,7 +1,8 @@
 // The bot: drives the current car along the level's route through the same inputs a player
 // has: it presses and releases the pedals through the in-game manager's handlers and feeds the
 // input axis "Horizontal". Steering aims at a point ahead on the route (pure pursuit); the pedals
-// keep the route's speed, the reverse pedal doing the braking as a player's thumb would.
+// keep the route's speed, the reverse pedal doing the braking as a player's thumb would. At a
+// restart of the level it starts over from the start line, with its thumbs off the pedals.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,6 +32,7 @@ class CarBot : public engine::Component {
 public:
     static constexpr const char* kAxisSource = "bot";
 
+    void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
 

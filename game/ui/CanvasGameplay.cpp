@@ -13,7 +13,10 @@
 #include "game/core/Timer.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/ReplayTape.h"
+#include "game/ui/GhostWidgets.h"
 #include "game/ui/LevelScreens.h"
+#include "game/ui/SplitTimes.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -44,6 +47,8 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
     auto& clock = Plate("ClockPlate", t, ui::Corner({0.5f, 1}, {560, 176}, {0, 30}));
     hud.txt_timePlay = &ui::MakeText("txt_timePlay", clock, ui::Band({0, 0.4f}, {1, 1}), "00:00.000", 84, col::kWhite);
     hud.txt_starLimit = &ui::MakeText("txt_starLimit", clock, ui::Band({0, 0.02f}, {1, 0.42f}), "", 42, col::kAccent);
+    BuildSplitReadout(clock);
+    BuildGhostLine(level);
 
     auto& coins = Plate("CoinPlate", t, ui::Corner({1, 1}, {330, 110}, {200, 36}));
     auto& icon = ui::MakeImage("CoinIcon", coins, ui::Corner({0, 0.5f}, {80, 80}, {18, 0}), col::kAccent, "circle");
@@ -66,7 +71,7 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
                         col::kWhite),
           &ui::MakeText("Line2", tt, ui::Band({0.03f, 0.33f}, {0.97f, 0.64f}), "Steer to the finish and beat the ★★★ time!", 46,
                         col::kAccent),
-          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · Esc pause", 34,
+          &ui::MakeText("Line3", tt, ui::Band({0.03f, 0.05f}, {0.97f, 0.33f}), "Keys: W / S pedals · A / D steer · R restart · Esc pause", 34,
                         col::kSoft)}) {
         line->wrap = true;
     }
@@ -116,7 +121,8 @@ engine::GameObject* BuildGameplay(engine::Transform* parent) {
 void CanvasGameplay::Open() {
     AdsManager::ins->ShowBannerInBottom();
     const PlayerData& p = *DataManager::ins->playerData;
-    FirebaseManager::LogEvent("Play_Level_" + GameHelper::GetLevelString(p.level + 1));
+    const bool watching = ReplayLaunch::watching != RunSource::None;
+    if (!watching) FirebaseManager::LogEvent("Play_Level_" + GameHelper::GetLevelString(p.level + 1));  // a watched run is no play
     UICanvas::Open();
     txt_level->SetText(LevelLabel(p.level));
     txt_timePlay->SetText(IngameManager::RunTimeText(0.0f));
@@ -127,7 +133,7 @@ void CanvasGameplay::Open() {
     obj_GameMenu->SetActive(false);
     coinsShown_ = coinsTotalShown_ = -1;
     stepsShown_ = 0;
-    if (engine::Prefs::GetInt(kLastLose, 1) == 1) {
+    if (!watching && engine::Prefs::GetInt(kLastLose, 1) == 1) {
         ShowHint();
     } else {
         ++hintShows_;  // a hint end still pending from an earlier showing must not act now
@@ -179,6 +185,12 @@ bool CanvasGameplay::IsPlaying() const {
 // The back key is held, not pressed: this runs every frame while Escape is down, and opening
 // the menu once is all it does.
 void CanvasGameplay::BackKey() {
+    // A watched run is left for the map it was chosen on (the "Home" scene opens it).
+    if (ReplayLaunch::watching != RunSource::None && gameObject().activeInHierarchy() && !IsPaused()) {
+        if (IngameManager::ins) IngameManager::ins->Abandon();
+        UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
+        return;
+    }
     if (IsPlaying()) Btn_openGameMenu();
 }
 

@@ -3,9 +3,11 @@
 // completed with its stars, next to play, or locked. It opens on the next new level, scrolled to
 // it, and shows the selected level's details: its reference time, coins, bonus and success rate,
 // and the player's own best time once the level has been completed. Play (or Return) starts the
-// selected level; the back button returns to the main menu.
+// selected level; the back button returns to the main menu. A completed level can also have its
+// kept best run or its reference run watched (WatchRuns, under the details).
 //
 // Once every level is completed there is no next new level: the map then opens on the last one.
+// Back from watching a run it opens on the level watched.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -15,7 +17,10 @@
 #include "engine/ui/Text.h"
 #include "game/ui/Btn_selectLevel.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/WatchRuns.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace starlap {
@@ -38,6 +43,8 @@ public:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::RectTransform> contentRt;  // the strip of buttons
     engine::Ref<engine::ScrollRect> scrollRect;    // the viewport it scrolls in
+    engine::Ref<WatchRuns> watchRuns;              // the WATCH buttons under the details
+    std::optional<int> openOn;                     // the next opening selects this level (back from watching)
 
     void Open() override;
     void Close() override;
@@ -46,12 +53,15 @@ public:
 
     void Btn_SelectLevel(int index);
     void Btn_LoadLevel();
+    // Starts the selected level with `run` (of `source`) played in it, for the player to watch.
+    void StartWatching(std::shared_ptr<const Replay> run, RunSource source);
 
     // The last level index the player may select: the next new level, or the last level once
     // every level is completed; -1 without levels.
     static int LastPlayable(int maxLevel, int levelCount);
 
 private:
+    void Load();
     void ScrollTo(engine::RectTransform& target);
     void ShowMarkers();
     void ShowDetails();

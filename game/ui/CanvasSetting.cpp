@@ -9,6 +9,7 @@
 #include "game/core/QualitySetting.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/ControlLayouts.h"
+#include "game/ui/GhostWidgets.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -135,6 +136,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
                                 ui::style::Primary());
     more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 44;
     ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
+    BuildGhostToggle(p, ui::At({0.235f, 0.29f}, {620, 92}));
     return &canvas;
 }
 
