@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Sets every level's star limits in assets/config/levels.json from its reference run
-(assets/replays/levelN.replay): three stars within THREE_STAR above the reference time, two
+(assets/replays/levelN.replay, either replay format): three stars within THREE_STAR above the reference time, two
 stars within TWO_STAR above it, both rounded up to the half second. Other fields are kept.
 Usage: tools/pin_star_limits.py [--check]   (--check: exit 1 when a limit is not where it belongs)
 """
 import json
 import math
 import pathlib
+import struct
 import sys
+import zlib
 
 THREE_STAR = 1.08  # reference time x this, rounded up: a clean run gets three stars
 TWO_STAR = 1.40    # generous: a run with a mistake or two still gets two
@@ -16,12 +18,48 @@ root = pathlib.Path(__file__).resolve().parent.parent
 table_file = root / "assets" / "config" / "levels.json"
 
 
+PACKED = b"starlap-replay 2\n"  # format 2: sizes, a CRC-32, then the deflated fields (Replay.h)
+
+
+def packed_end(data):
+    """(result, time) of a format 2 replay; the body starts with the game version, the level,
+    the car, the steps, the start step + 1 (varints), the result (0 unfinished, 1 finish, 2
+    crash) and the time (a little-endian float)."""
+    size, _, crc = struct.unpack_from("<III", data, len(PACKED))
+    packed = data[len(PACKED) + 12:]
+    if len(packed) != size or zlib.crc32(packed) != crc:
+        return None, None
+    body, at = zlib.decompress(packed), 0
+
+    def varint():
+        nonlocal at
+        value = shift = 0
+        while True:
+            byte = body[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if not byte & 0x80:
+                return value
+
+    version = varint()
+    at += version  # the game version's text
+    for _ in range(4):
+        varint()
+    result = ("unfinished", "finish", "crash")[varint()]
+    return result, struct.unpack_from("<f", body, at)[0]
+
+
 def reference_time(level_number):
     """The recorded finish time of levels/level<N>.json's reference run, or None."""
     f = root / "assets" / "replays" / f"level{level_number}.replay"
     if not f.exists():
         return None
-    for line in f.read_text().splitlines():
+    data = f.read_bytes()
+    if data.startswith(PACKED):
+        result, time = packed_end(data)
+        return time if result == "finish" else None
+    for line in data.decode("utf-8", "replace").splitlines():  # format 1: text
         words = line.split()
         if words and words[0] == "end":
             return float.fromhex(words[2]) if words[1] == "finish" else None
