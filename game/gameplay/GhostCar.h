@@ -26,7 +26,7 @@ namespace starlap {
 class GhostCar : public engine::Component {
 public:
     static constexpr const char* kPrefsKey = "Ghost";
-    static constexpr glm::vec4 kTint{0.62f, 0.86f, 1.0f, 0.38f};
+    static constexpr glm::vec4 kTint{0.62f, 0.86f, 1.0f, 0.45f};
 
     static bool Enabled();
     static void SetEnabled(bool on);

@@ -47,8 +47,8 @@ struct ReplayEnd {
     bool operator==(const ReplayEnd&) const = default;
 };
 
-// The car's pose after one physics step, as a replay keeps it: the position on a grid of 1/1024 m
-// and each component of the rotation (a unit quaternion) to 1/32767, a few thousandths of a
+// The car's pose after one physics step, as a replay keeps it: the position on a grid of 1/512 m
+// and each component of the rotation (a unit quaternion) to 1/8192, about a hundredth of a
 // degree; kept poses are on the grid already, so what a file gives back is what was kept, bit
 // for bit. The rotation is kept close to the one before it (q and -q are the same turn), so it
 // changes smoothly from step to step.
@@ -59,8 +59,8 @@ struct RunPose {
 };
 
 struct PoseGrid {
-    static constexpr float kPerMetre = 1024.0f;
-    static constexpr float kPerUnit = 32767.0f;
+    static constexpr float kPerMetre = 512.0f;
+    static constexpr float kPerUnit = 8192.0f;
     static constexpr float kReach = 1.0e6f;  // m from the origin: a pose beyond is kept at the edge
 
     // `position` on the grid.

@@ -138,7 +138,8 @@ RunPose FromGrid(const std::array<std::int64_t, 7>& q) {
 
 constexpr std::int64_t kGridReach[7] = {
     static_cast<std::int64_t>(PoseGrid::kReach * PoseGrid::kPerMetre), static_cast<std::int64_t>(PoseGrid::kReach * PoseGrid::kPerMetre),
-    static_cast<std::int64_t>(PoseGrid::kReach * PoseGrid::kPerMetre), 32767, 32767, 32767, 32767};
+    static_cast<std::int64_t>(PoseGrid::kReach * PoseGrid::kPerMetre), static_cast<std::int64_t>(PoseGrid::kPerUnit),
+    static_cast<std::int64_t>(PoseGrid::kPerUnit), static_cast<std::int64_t>(PoseGrid::kPerUnit), static_cast<std::int64_t>(PoseGrid::kPerUnit)};
 
 // Where the two values before would put the next one: at rest stays, in motion keeps its pace.
 std::int64_t Predicted(const std::vector<std::array<std::int64_t, 7>>& q, std::size_t n, int c) {

@@ -13,10 +13,15 @@ namespace col = ui::color;
 // [SECTION] the HUD's line ---------------------------------------------------------------------
 
 GhostLine& BuildGhostLine(engine::Transform& levelPlate) {
-    const ui::Place below{{0.0f, 0.0f}, {0.0f, 0.0f}, {6.0f, -10.0f}, {900.0f, 52.0f}, {0.0f, 1.0f}};
+    const ui::Place below{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, -10.0f}, {860.0f, 56.0f}, {0.0f, 1.0f}};
     auto& holder = ui::MakeRect("GhostLine", levelPlate, below);
     auto& line = holder.AddComponent<GhostLine>();
-    line.txt_ghost = &ui::MakeText("txt_ghost", holder.transform(), ui::Fill(), "", 34, col::kSky, engine::TextAlign::MiddleLeft);
+    auto& plate = ui::MakeImage("GhostPlate", holder.transform(), ui::Fill(), col::kShade, "rounded");
+    plate.raycastTarget = false;
+    line.plate = &plate.gameObject();
+    line.txt_ghost = &ui::MakeText("txt_ghost", plate.transform(), ui::Band({0.03f, 0}, {0.97f, 1}), "", 34, col::kSky,
+                                   engine::TextAlign::MiddleLeft);
+    plate.gameObject().SetActive(false);
     return line;
 }
 
@@ -34,6 +39,7 @@ void GhostLine::Update() {
     if (now == shown_) return;
     shown_ = std::move(now);
     txt_ghost->SetText(shown_);
+    if (plate) plate->SetActive(!shown_.empty());
 }
 
 // [SECTION] the settings' row ------------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace starlap {
 
 class GhostLine : public engine::Component {
 public:
+    engine::Ref<engine::GameObject> plate;  // shown while there is something to say
     engine::Ref<engine::Text> txt_ghost;
 
     void Update() override;
