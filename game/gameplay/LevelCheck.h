@@ -2,11 +2,14 @@
 // unknown field, a wrong value, coins placed against `cointAmount`), of its layout (no start or
 // finish line on the road, a finish the route does not reach, a coin no car can reach), of its
 // record in config/levels.json (missing, star limits out of order) and of its reference replay
-// (missing or not a finish). Running the replay is left to the caller.
+// (missing, not a finish, or not going through a split point). Running the replay is left to
+// the caller.
 //
 // Levels are found as an asset tree lays them out: ROOT/levels/levelN.json, its record at entry
 // N-1 of ROOT/config/levels.json, its reference run in ROOT/replays/levelN.replay.
 #pragma once
+
+#include "game/gameplay/RunSplits.h"
 
 #include <filesystem>
 #include <optional>
@@ -32,6 +35,7 @@ struct LevelReport {
     std::optional<float> time3Star, time2Star;
     std::optional<float> referenceTime;  // the reference run's recorded finish time
     std::filesystem::path replayFile;    // where its reference run is (it may not exist)
+    std::vector<SplitGate> splits;       // its split points, once the file reads
     std::vector<std::string> problems;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace starlap {
@@ -192,6 +193,12 @@ std::vector<float> ReadSplits(DataReader& r) {
     return at;
 }
 
+std::string Metres(float m) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g m", static_cast<double>(m));
+    return text;
+}
+
 // A split point lies after the start line and before the finish line, each after the one before,
 // and far enough from the lines and from each other that its time says something of its own.
 void CheckSplits(DataReader& r, const LevelFile& level) {
@@ -200,11 +207,10 @@ void CheckSplits(DataReader& r, const LevelFile& level) {
         const float at = level.splits[i];
         const std::string key = "splits[" + std::to_string(i) + "]";
         if (at < after + kSplitSpacing) {
-            r.Fail(key, std::to_string(at) + " m: must lie at least " + std::to_string(static_cast<int>(kSplitSpacing)) + " m after " +
-                            (i == 0 ? "the start line at " + std::to_string(level.startAt) + " m" : "the split point before it"));
+            r.Fail(key, Metres(at) + ": must lie at least " + Metres(kSplitSpacing) + " after " +
+                            (i == 0 ? "the start line at " + Metres(level.startAt) : std::string("the split point before it")));
         } else if (at > level.finishAt - kSplitSpacing) {
-            r.Fail(key, std::to_string(at) + " m: must lie at least " + std::to_string(static_cast<int>(kSplitSpacing)) +
-                            " m before the finish line at " + std::to_string(level.finishAt) + " m");
+            r.Fail(key, Metres(at) + ": must lie at least " + Metres(kSplitSpacing) + " before the finish line at " + Metres(level.finishAt));
         }
         after = std::max(after, at);
     }

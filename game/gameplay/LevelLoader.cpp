@@ -606,12 +606,7 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     comp.startPosition = path.At(3.5f).position;
     comp.startHeading = start.yaw;
     comp.route = BuildRoute(level, path);
-    for (float at : level.SplitPoints()) {
-        const TrackSample t = path.At(at);
-        glm::vec3 ahead = t.forward();
-        ahead.y = 0.0f;
-        comp.splits.push_back({at, t.position, glm::normalize(ahead), t.width * 0.5f});
-    }
+    comp.splits = SplitGates(level, path);
 
     auto* scenery = Node("Scenery", &root->transform());
     comp.seaLevel = path.lowestY() - level.seaBelow;

@@ -1,5 +1,8 @@
 #include "game/gameplay/RunSplits.h"
 
+#include "game/gameplay/LevelFile.h"
+#include "game/gameplay/TrackPath.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,17 @@ bool SplitGate::Crossed(const glm::vec3& from, const glm::vec3& to) const {
     const float rise = offset.y;
     return std::abs(glm::dot(offset, right)) <= halfWidth + SplitTuning::kSideMargin && rise >= -SplitTuning::kBelow &&
            rise <= SplitTuning::kAbove;
+}
+
+std::vector<SplitGate> SplitGates(const LevelFile& level, const TrackPath& path) {
+    std::vector<SplitGate> gates;
+    for (float at : level.SplitPoints()) {
+        const TrackSample t = path.At(at);
+        glm::vec3 ahead = t.forward();
+        ahead.y = 0.0f;
+        gates.push_back({at, t.position, glm::normalize(ahead), t.width * 0.5f});
+    }
+    return gates;
 }
 
 std::vector<int> SplitSteps(const Replay& run, const std::vector<SplitGate>& gates) {

@@ -47,6 +47,12 @@ struct RunSplit {
     }
 };
 
+struct LevelFile;
+class TrackPath;
+
+// The split gates of a level: at its SplitPoints(), across its road there.
+std::vector<SplitGate> SplitGates(const LevelFile& level, const TrackPath& path);
+
 // The clock of `run` (in steps from its start line) at each of `gates` it went through, in
 // order; empty without poses. The step the run ended in is not looked at: the run saw its end
 // there, not a split.
