@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Records the reference run of every level (the bot driving car 0) into assets/replays/, after a
 # level, a car or the physics changed: tools/make_reference_replays.sh [BINARY] [LEVEL...]
+# The runs are written in the binary's replay format (format 2: the inputs with the car's poses,
+# which the ghost and the split times need); older text replays still play but drive no ghost.
 # LEVEL is the zero-based level (0 is level2.json); none given: every level. Prints each run's
 # result line. Then set the star limits from the times (tools/pin_star_limits.py) and commit both.
 set -euo pipefail

@@ -247,7 +247,13 @@ bool GlRenderer::RenderShadows(const View& v, const Light* sun, const FrameSetup
 
 void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
     lit_ = &litPrograms_[!shadows ? 0 : soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
-    GlProgram& p = *lit_;
+    SetFrameUniforms(*lit_, v, sun, rs, shadows);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows) {
     p.Use();
     p.Set("uViewProj", v.viewProj);
     p.Set("uCameraPos", v.position);
@@ -268,23 +274,29 @@ void GlRenderer::SetFrameUniforms(const View& v, const Light* sun, const RenderS
     p.Set("uShadowTexel", shadows ? 1.0f / static_cast<float>(shadow_.size()) : 0.0f);
     p.Set("uShadowSize", static_cast<float>(std::max(shadow_.size(), 1)));
     p.Set("uShadowMap", 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
+void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches, bool shadowless) {
     const Material* lastMaterial = nullptr;
     const Mesh* lastMesh = nullptr;
+    GlProgram* program = lit_;
     for (const DrawBatch& b : batches) {
+        // The software rasteriser runs the shadow taps for every pixel of every draw: a
+        // see-through car that takes no shadow need not pay for them.
+        GlProgram* want = shadowless && !b.receivesShadows ? &litPrograms_[0] : lit_;
+        if (want != program) {
+            program = want;
+            program->Use();
+            lastMaterial = nullptr;
+        }
         const Material& m = *b.material;
         if (&m != lastMaterial) {
             lastMaterial = &m;
-            lit_->Set("uColor", m.color());
-            lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
-            lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
-            lit_->Set("uUnlit", m.unlit ? 1 : 0);
-            lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
+            program->Set("uColor", m.color());
+            program->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
+            program->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
+            program->Set("uUnlit", m.unlit ? 1 : 0);
+            program->Set("uTwoSided", m.doubleSided ? 1 : 0);
             m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
             if (m.isTransparent()) {
                 m.blend == BlendMode::Additive ? glBlendFunc(GL_SRC_ALPHA, GL_ONE)
@@ -295,7 +307,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
             lastMesh = b.mesh->get();
             glBindVertexArray(meshes_.Get(*b.mesh).vao);
         }
-        lit_->Set("uFirstInstance", b.firstInstance);
+        program->Set("uFirstInstance", b.firstInstance);
         GlTiming::Scope t;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.subMesh.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.subMesh.firstIndex) * sizeof(std::uint32_t)),
@@ -305,6 +317,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
         stats_.triangles += static_cast<long long>(b.subMesh.indexCount / 3) * b.count;
     }
     glBindVertexArray(0);
+    if (program != lit_) lit_->Use();
 }
 
 void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
@@ -323,10 +336,14 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
         ++stats_.drawCalls;
     }
     if (!queue_.transparent().empty()) {
+        const auto& see = queue_.transparentBatches();
+        const bool shadowless = lit_ != &litPrograms_[0] &&
+                                std::any_of(see.begin(), see.end(), [](const DrawBatch& b) { return !b.receivesShadows; });
+        if (shadowless) SetFrameUniforms(litPrograms_[0], v, sun, rs, false);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         lit_->Use();
-        DrawBatches(queue_.transparentBatches());
+        DrawBatches(see, shadowless);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

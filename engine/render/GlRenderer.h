@@ -92,7 +92,9 @@ private:
     bool RenderShadows(const View& v, const Light* sun, const FrameSetup& setup);
     void DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft);
     void SetFrameUniforms(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft);
-    void DrawBatches(const std::vector<DrawBatch>& batches);
+    void SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
+    // `shadowless`: batches that take no shadow are drawn by the program without shadow taps.
+    void DrawBatches(const std::vector<DrawBatch>& batches, bool shadowless = false);
     void Present(int width, int height, bool direct);
     GLuint FinalFramebuffer() const;
 

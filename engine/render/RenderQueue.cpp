@@ -73,7 +73,7 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
     const int base = static_cast<int>(instances_.size()) / kInstanceTexels;
     if (!merge) {
         for (const DrawCommand& c : commands) {
-            out.push_back({c.mesh, c.subMesh, withMaterial ? c.material : nullptr, base + static_cast<int>(out.size()), 1});
+            out.push_back({c.mesh, c.subMesh, withMaterial ? c.material : nullptr, base + static_cast<int>(out.size()), 1, c.receiveShadows});
             PushInstance(c);
         }
         return;
@@ -97,10 +97,12 @@ void RenderQueue::Group(const std::vector<DrawCommand>& commands, bool merge, bo
     int next = base;
     for (int g : groupStart_) {
         const DrawCommand& first = commands[static_cast<std::size_t>(order_[static_cast<std::size_t>(g)])];
-        DrawBatch batch{first.mesh, first.subMesh, withMaterial ? first.material : nullptr, next, 0};
+        DrawBatch batch{first.mesh, first.subMesh, withMaterial ? first.material : nullptr, next, 0, false};
         const auto k = key(order_[static_cast<std::size_t>(g)]);
         for (std::size_t i = static_cast<std::size_t>(g); i < order_.size() && key(order_[i]) == k; ++i) {
-            PushInstance(commands[static_cast<std::size_t>(order_[i])]);
+            const DrawCommand& c = commands[static_cast<std::size_t>(order_[i])];
+            PushInstance(c);
+            batch.receivesShadows = batch.receivesShadows || c.receiveShadows;
             ++batch.count;
         }
         next += batch.count;

@@ -36,6 +36,7 @@ struct DrawBatch {
     const Material* material = nullptr;
     int firstInstance = 0;
     int count = 0;
+    bool receivesShadows = true;  // some instance of it takes shadows
 };
 
 class RenderQueue {

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/InterpolatedPoses.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CarCatalog.h"
-#include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunEvents.h"
 
@@ -20,9 +20,11 @@ namespace {
 
 constexpr const char* kName = "Ghost";
 
-void ForEachRenderer(engine::Transform& t, const std::function<void(engine::MeshRenderer&)>& fn) {
+// The renderers of `t`'s tree that show when its root does (brake lamps wait for a finish).
+void ForEachShownRenderer(engine::Transform& t, bool root, const std::function<void(engine::MeshRenderer&)>& fn) {
+    if (!root && !t.gameObject().activeSelf()) return;
     for (auto* r : t.gameObject().GetComponents<engine::MeshRenderer>()) fn(*r);
-    for (engine::Transform* child : t.children()) ForEachRenderer(*child, fn);
+    for (engine::Transform* child : t.children()) ForEachShownRenderer(*child, false, fn);
 }
 
 }  // namespace
@@ -114,29 +116,45 @@ void GhostCar::LateUpdate() {
     model_->transform().SetRotation(glm::normalize(glm::slerp(glm::normalize(before_.rotation), glm::normalize(after_.rotation), alpha)));
 }
 
-// A car of the table without physics (as the showroom's), in one see-through colour, casting no
-// shadow and answering to no name the cameras or the level look for.
+// The car of the table as one see-through mesh: the body and the lamps of a car built without
+// physics (as the showroom's) put together in the car's frame, so the ghost is one draw in one
+// colour, taking and casting no shadow and answering to no name the cameras or the level look
+// for. Every pixel of a see-through car is blended, layer over layer, on the software rasteriser
+// too: its wheels (a third of its cost on screen) are left out, the shape of the car is its body.
 void GhostCar::Build(int carType) {
     if (model_) engine::GameObject::Destroy(model_.Get());
     model_ = nullptr;
     modelCar_ = carType;
     engine::GameObject* car = BuildCarModel(carType, nullptr, false);
     if (!car) return;
-    car->name = kName;
-    car->tag = kName;
-    if (auto* controller = car->GetComponent<CarController>()) engine::GameObject::Destroy(*controller);
+    auto mesh = std::make_shared<engine::Mesh>("Ghost " + std::to_string(carType));
+    mesh->subMeshes.push_back({0, 0});
+    const glm::mat4 toCar = glm::inverse(car->transform().localToWorldMatrix());
+    ForEachShownRenderer(car->transform(), true, [&](engine::MeshRenderer& r) {
+        if (!r.mesh || r.gameObject().name == "Hub" || r.gameObject().name == "Tyre") return;
+        engine::Mesh part = *r.mesh;
+        part.subMeshes = {{0, static_cast<std::uint32_t>(part.indices.size())}};
+        mesh->Append(part, toCar * r.transform().localToWorldMatrix());
+    });
+    // One draw: every part's indices are one run.
+    mesh->subMeshes = {{0, static_cast<std::uint32_t>(mesh->indices.size())}};
+    mesh->MarkChanged();
+    engine::GameObject::Destroy(car);
+
+    auto* ghost = engine::GameObject::Create(kName, nullptr, false);
+    ghost->tag = kName;
     auto look = std::make_shared<engine::Material>("Ghost", kTint);
     look->blend = engine::BlendMode::Transparent;
     look->castShadows = false;
-    ForEachRenderer(car->transform(), [&](engine::MeshRenderer& r) {
-        for (auto& m : r.sharedMaterials) m = look;
-        r.castShadows = false;
-        r.receiveShadows = false;
-    });
-    model_ = car;
+    auto& r = ghost->AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.sharedMaterials = {look};
+    r.castShadows = false;
+    r.receiveShadows = false;
+    model_ = ghost;
     if (running_) {
-        car->transform().SetPosition(after_.position);
-        car->transform().SetRotation(glm::normalize(after_.rotation));
+        ghost->transform().SetPosition(after_.position);
+        ghost->transform().SetRotation(glm::normalize(after_.rotation));
     }
     Show();
 }

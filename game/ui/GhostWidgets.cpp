@@ -13,13 +13,13 @@ namespace col = ui::color;
 // [SECTION] the HUD's line ---------------------------------------------------------------------
 
 GhostLine& BuildGhostLine(engine::Transform& levelPlate) {
-    const ui::Place below{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, -10.0f}, {860.0f, 56.0f}, {0.0f, 1.0f}};
+    const ui::Place below{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, -10.0f}, {560.0f, 56.0f}, {0.0f, 1.0f}};
     auto& holder = ui::MakeRect("GhostLine", levelPlate, below);
     auto& line = holder.AddComponent<GhostLine>();
     auto& plate = ui::MakeImage("GhostPlate", holder.transform(), ui::Fill(), col::kShade, "rounded");
     plate.raycastTarget = false;
     line.plate = &plate.gameObject();
-    line.txt_ghost = &ui::MakeText("txt_ghost", plate.transform(), ui::Band({0.03f, 0}, {0.97f, 1}), "", 34, col::kSky,
+    line.txt_ghost = &ui::MakeText("txt_ghost", plate.transform(), ui::Band({0.04f, 0}, {0.96f, 1}), "", 32, col::kSky,
                                    engine::TextAlign::MiddleLeft);
     plate.gameObject().SetActive(false);
     return line;

@@ -14,11 +14,12 @@ namespace col = ui::color;
 namespace {
 
 constexpr glm::vec4 kBehind = col::kStop;  // the warning colour
-constexpr float kRowHeight = 46.0f;
-constexpr float kTitleHeight = 58.0f;
-constexpr float kListWidth = 640.0f;
+// Three splits and the finish keep above the MREC the victory screen shows at the left edge.
+constexpr float kRowHeight = 38.0f;
+constexpr float kTitleHeight = 48.0f;
+constexpr float kListWidth = 560.0f;
 constexpr float kListGap = 20.0f;   // between the list and the panel it stands beside
-constexpr float kListPad = 14.0f;
+constexpr float kListPad = 8.0f;
 
 std::string SplitName(std::size_t i) { return "S" + std::to_string(i + 1); }
 
@@ -31,14 +32,16 @@ glm::vec4 SplitGapColor(int steps) { return steps < 0 ? col::kAccent : (steps > 
 SplitReadout& BuildSplitReadout(engine::Transform& clock) {
     // Hangs from the clock plate's bottom edge, outside it, so it moves with the clock. The
     // holder stays switched on (it listens and times the showing); the plate comes and goes.
-    const ui::Place below{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, -12.0f}, {560.0f, 84.0f}, {0.5f, 1.0f}};
+    const ui::Place below{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, -12.0f}, {600.0f, 84.0f}, {0.5f, 1.0f}};
     auto& holder = ui::MakeRect("SplitReadout", clock, below);
     auto& readout = holder.AddComponent<SplitReadout>();
     auto& plate = ui::MakeImage("SplitPlate", holder.transform(), ui::Fill(), col::kShade, "rounded");
     plate.raycastTarget = false;
     readout.plate = &plate.gameObject();
-    readout.txt_time = &ui::MakeText("txt_splitTime", plate.transform(), ui::Band({0.03f, 0}, {0.64f, 1}), "", 46, col::kWhite);
-    readout.txt_gap = &ui::MakeText("txt_splitGap", plate.transform(), ui::Band({0.62f, 0}, {0.97f, 1}), "", 54, col::kWhite);
+    readout.txt_time = &ui::MakeText("txt_splitTime", plate.transform(), ui::Band({0.04f, 0}, {0.66f, 1}), "", 42, col::kWhite,
+                                     engine::TextAlign::MiddleLeft);
+    readout.txt_gap = &ui::MakeText("txt_splitGap", plate.transform(), ui::Band({0.68f, 0}, {0.96f, 1}), "", 52, col::kWhite,
+                                    engine::TextAlign::MiddleRight);
     plate.gameObject().SetActive(false);
     return readout;
 }
@@ -62,6 +65,9 @@ void SplitReadout::Show(const IngameManager& run) {
     txt_time->SetText(SplitName(run.splits().size() - 1) + "  " + IngameManager::RunTimeText(static_cast<float>(s.steps) * step));
     const auto gap = s.Gap();
     txt_gap->gameObject().SetActive(gap.has_value());
+    // Without a gap the time has the plate to itself.
+    txt_time->alignment = gap ? engine::TextAlign::MiddleLeft : engine::TextAlign::MiddleCenter;
+    engine::RectTransform::Of(txt_time->gameObject()).anchorMax.x = gap ? 0.66f : 0.96f;
     if (gap) {
         txt_gap->SetText(SplitGapText(*gap, step));
         txt_gap->color = SplitGapColor(*gap);
@@ -84,15 +90,15 @@ SplitList& BuildSplitList(engine::Transform& panel) {
     list.panel = &plate.gameObject();
     auto& t = plate.transform();
     list.txt_title = &ui::MakeText("txt_title", t, ui::Place{{0, 1}, {1, 1}, {0, -kListPad}, {-2 * kListPad, kTitleHeight - 10}, {0.5f, 1}},
-                                   "SPLITS", 36, col::kSoft);
+                                   "SPLITS", 32, col::kSoft);
     for (int i = 0; i < SplitList::kRows; ++i) {
         const float top = kTitleHeight + kListPad + kRowHeight * static_cast<float>(i);
         auto& row = ui::MakeRect("Row" + std::to_string(i + 1), t, ui::Place{{0, 1}, {1, 1}, {0, -top}, {-2 * kListPad, kRowHeight}, {0.5f, 1}});
         SplitList::Row r;
         r.row = &row;
-        r.name = &ui::MakeText("Name", row.transform(), ui::Band({0.0f, 0}, {0.24f, 1}), "", 36, col::kSoft, engine::TextAlign::MiddleLeft);
-        r.time = &ui::MakeText("Time", row.transform(), ui::Band({0.24f, 0}, {0.70f, 1}), "", 38, col::kWhite);
-        r.gap = &ui::MakeText("Gap", row.transform(), ui::Band({0.70f, 0}, {1.0f, 1}), "", 38, col::kWhite, engine::TextAlign::MiddleRight);
+        r.name = &ui::MakeText("Name", row.transform(), ui::Band({0.02f, 0}, {0.29f, 1}), "", 30, col::kSoft, engine::TextAlign::MiddleLeft);
+        r.time = &ui::MakeText("Time", row.transform(), ui::Band({0.29f, 0}, {0.71f, 1}), "", 34, col::kWhite);
+        r.gap = &ui::MakeText("Gap", row.transform(), ui::Band({0.71f, 0}, {0.98f, 1}), "", 34, col::kWhite, engine::TextAlign::MiddleRight);
         list.rows.push_back(r);
     }
     return list;

@@ -127,6 +127,27 @@ TEST_F(RenderQueueTest, OpaqueDrawsFrontToBackAndSeeThroughBackToFront) {
     for (std::size_t i = 1; i < 4; ++i) EXPECT_LE(queue.opaque()[i - 1].distance, queue.opaque()[i].distance);
 }
 
+// A batch says whether any of its instances takes shadows: a see-through draw that takes none is
+// drawn without the shadow lookups, which the software rasteriser would run for every pixel.
+TEST_F(RenderQueueTest, BatchesSayWhetherTheyTakeShadows) {
+    auto clear = std::make_shared<Material>("clear");
+    clear->blend = engine::BlendMode::Transparent;
+    Renderer("ghost", {0, 0, -6}, clear).receiveShadows = false;
+    Renderer("pool", {0, 0, -8}, clear);
+    auto red = std::make_shared<Material>("red");
+    Renderer("a", {1, 0, -8}, red).receiveShadows = false;
+    Renderer("b", {-1, 0, -8}, red);
+    Renderer("c", {2, 0, -8}, std::make_shared<Material>("blue")).receiveShadows = false;
+    Build();
+    queue.BuildBatches(true);
+    ASSERT_EQ(queue.transparentBatches().size(), 2u);
+    EXPECT_TRUE(queue.transparentBatches()[0].receivesShadows) << "the pool, farther, first";
+    EXPECT_FALSE(queue.transparentBatches()[1].receivesShadows) << "the ghost";
+    for (const auto& b : queue.opaqueBatches()) {
+        EXPECT_EQ(b.receivesShadows, b.material->name == "red") << b.material->name << ": one of its instances takes them";
+    }
+}
+
 TEST_F(RenderQueueTest, DestroyedRenderersLeaveTheQueueAtTheEndOfTheFrame) {
     MeshRenderer& r = Renderer("doomed", {0, 0, -5}, std::make_shared<Material>("m"));
     GameObject::Destroy(r.gameObject());
