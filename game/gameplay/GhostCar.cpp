@@ -4,10 +4,12 @@
 #include "engine/core/PrefsStore.h"
 #include "engine/core/Time.h"
 #include "engine/physics/InterpolatedPoses.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/CarCatalog.h"
+#include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunEvents.h"
 
@@ -108,12 +110,27 @@ bool GhostCar::shown() const { return model_ && model_->activeSelf(); }
 
 // Drawn between its last two steps as the cars are, so it keeps level with them on screen.
 void GhostCar::LateUpdate() {
-    if (!running_ || !model_ || !engine::InterpolatedPoses::enabled()) return;
+    if (!running_ || !model_) return;
+    Fade();
+    if (!engine::InterpolatedPoses::enabled()) return;
     const engine::TimeState& t = engine::Time::State();
     const double step = t.fixedDeltaTime > 0.0f ? t.fixedDeltaTime : 1.0;
     const auto alpha = static_cast<float>(std::clamp((t.time - t.fixedTime) / step, 0.0, 1.0));
     model_->transform().SetPosition(glm::mix(before_.position, after_.position, alpha));
     model_->transform().SetRotation(glm::normalize(glm::slerp(glm::normalize(before_.rotation), glm::normalize(after_.rotation), alpha)));
+}
+
+void GhostCar::Fade() {
+    const engine::Camera* camera = engine::Camera::main();
+    const IngameManager* m = IngameManager::ins.Get();
+    if (!camera || !m || !m->currentCar || !look_) return;
+    const glm::vec3 eye = camera->transform().position();
+    const float nearer = glm::distance(eye, m->currentCar->transform().position()) - glm::distance(eye, model_->transform().position());
+    const float alpha = kTint.a * std::clamp(1.0f - (nearer - kFadeFrom) / kFadeOver, 0.0f, 1.0f);
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    look_->SetMainColor({kTint.r, kTint.g, kTint.b, alpha});
+    if (auto* r = model_->GetComponent<engine::MeshRenderer>()) r->SetEnabled(alpha > 0.0f);  // nothing to blend
 }
 
 // The car of the table as one see-through mesh: the body and the lamps of a car built without
@@ -149,6 +166,8 @@ void GhostCar::Build(int carType) {
     auto& r = ghost->AddComponent<engine::MeshRenderer>();
     r.mesh = std::move(mesh);
     r.sharedMaterials = {look};
+    look_ = look;
+    alpha_ = kTint.a;
     r.castShadows = false;
     r.receiveShadows = false;
     model_ = ghost;

@@ -4,7 +4,8 @@
 // where the rival stood when its own clock started, keeps to the player's clock step for step
 // (its pose at clock step N is the rival's recorded pose at its start step + N), drives on to
 // its own finish if the player's run ends first, and goes there. It has no collider and no
-// sound and takes part in nothing; between physics steps it is drawn as the cars are.
+// sound and takes part in nothing; between physics steps it is drawn as the cars are, and it
+// fades away while it stands between the camera and the player's car.
 //
 // The player's setting is its own prefs key ("Ghost": 1 or absent shows it, 0 does not), kept
 // out of the player record; a change shows or hides the ghost at once.
@@ -17,8 +18,11 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
+
 namespace engine {
 class GameObject;
+class Material;
 }
 
 namespace starlap {
@@ -27,6 +31,10 @@ class GhostCar : public engine::Component {
 public:
     static constexpr const char* kPrefsKey = "Ghost";
     static constexpr glm::vec4 kTint{0.62f, 0.86f, 1.0f, 0.45f};
+    // Between the camera and the player's car it would hide the road ahead: nearer to the camera
+    // than the car by more than kFadeFrom m, it fades out over kFadeOver m more.
+    static constexpr float kFadeFrom = 1.0f;
+    static constexpr float kFadeOver = 2.5f;
 
     static bool Enabled();
     static void SetEnabled(bool on);
@@ -48,9 +56,12 @@ private:
     void Drive(int clockSteps);
     void Stop();
     void Show();
+    void Fade();
 
     static inline engine::Ref<GhostCar> ins_;
     engine::Ref<engine::GameObject> model_;
+    std::shared_ptr<engine::Material> look_;
+    float alpha_ = kTint.a;
     int modelCar_ = -1;
     bool running_ = false;  // between the player's start line and the rival's finish
     int clock_ = 0;         // the rival's clock shown

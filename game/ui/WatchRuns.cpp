@@ -10,14 +10,15 @@ namespace starlap {
 namespace col = ui::color;
 
 WatchRuns& BuildWatchRuns(CanvasLevels& map, engine::Transform& details) {
-    const ui::Place below{{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, -10.0f}, {560.0f, 92.0f}, {1.0f, 1.0f}};
+    // Two rows under the panel's right end: a bottom-centre banner (640 units wide) stays clear.
+    const ui::Place below{{1.0f, 0.0f}, {1.0f, 0.0f}, {-20.0f, -6.0f}, {520.0f, 106.0f}, {1.0f, 1.0f}};
     auto& strip = ui::MakeRect("WatchRuns", details, below);
     auto& watch = strip.AddComponent<WatchRuns>();
     watch.map = &map;
-    const ui::ButtonStyle look{col::kPanelEdge, col::kWhite, 34.0f};
-    auto& best = ui::MakeButton("Btn_watchBest", strip.transform(), ui::Band({0, 0}, {0.49f, 1}), "\u25b6 WATCH YOUR BEST", look);
+    const ui::ButtonStyle look{col::kPanelEdge, col::kWhite, 30.0f};
+    auto& best = ui::MakeButton("Btn_watchBest", strip.transform(), ui::Band({0, 0.52f}, {1, 1}), "\u25b6 WATCH YOUR BEST", look);
     ui::OnClick(best, watch, &WatchRuns::Btn_watchBest);
-    auto& reference = ui::MakeButton("Btn_watchReference", strip.transform(), ui::Band({0.51f, 0}, {1, 1}), "\u25b6 WATCH REFERENCE", look);
+    auto& reference = ui::MakeButton("Btn_watchReference", strip.transform(), ui::Band({0, 0}, {1, 0.48f}), "\u25b6 WATCH REFERENCE", look);
     ui::OnClick(reference, watch, &WatchRuns::Btn_watchReference);
     watch.btn_watchBest = &best.gameObject();
     watch.btn_watchReference = &reference.gameObject();
