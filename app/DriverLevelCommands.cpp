@@ -1,6 +1,7 @@
 // Driver commands for levels: start one (as --level does), switch the bot on or off, ask how the
-// run stands (or wait until it ends), and put an object somewhere (a car before a hazard, a coin
-// under the car) for tests.
+// run stands (or wait until it ends), put an object somewhere (a car before a hazard, a coin under
+// the car) for tests, read a replay file (its pose at a step, its split times) and look at the
+// ghost and the run's splits.
 #include "app/Driver.h"
 
 #include "engine/core/GameObject.h"
@@ -11,7 +12,10 @@
 #include "game/core/LevelIndex.h"
 #include "game/gameplay/CarBot.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/GhostCar.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/Level.h"
+#include "game/gameplay/Replay.h"
 #include "game/ui/LevelScreens.h"
 
 #include <cmath>
@@ -160,6 +164,82 @@ Json Place(Driver& d, const Json& c) {
     return j;
 }
 
+Json Quat(const glm::quat& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+
+Json PoseJson(const starlap::RunPose& p) {
+    Json j = Json::object();
+    j["position"] = Vec(p.position);
+    j["rotation"] = Quat(p.rotation);
+    return j;
+}
+
+// A replay file as the game reads it: its run, its pose at "step" (when it keeps poses), its
+// input changes when asked ("changes": true) and the split times found on its poses at the
+// split points of the level being played.
+Json ReplayInfo(const Json& c) {
+    const std::string file = Driver::Text(c, "file");
+    starlap::Replay r;
+    try {
+        r = starlap::Replay::Load(file, "");
+    } catch (const starlap::ReplayError& e) {
+        throw DriverError(e.what());
+    }
+    Json j = Json::object();
+    j["level"] = r.level;
+    j["car"] = r.car;
+    j["steps"] = r.steps;
+    j["startStep"] = r.startStep;
+    j["result"] = r.end.result;
+    j["time"] = engine::json::FromFloat(r.end.time);
+    j["poses"] = r.HasPoses();
+    if (c.contains("step")) {
+        const auto step = Driver::WholeNumber(c, "step", 0, std::max(r.steps - 1, 0));
+        if (!r.HasPoses()) throw DriverError("'" + file + "' keeps no poses");
+        j["pose"] = PoseJson(r.poses[static_cast<std::size_t>(step)]);
+    }
+    if (Driver::BoolOr(c, "changes", false)) {
+        Json changes = Json::array();
+        for (const auto& ch : r.changes) {
+            changes.push_back(Json::array({ch.step, std::string(1, static_cast<char>(ch.kind)), engine::json::FromFloat(ch.value)}));
+        }
+        j["changes"] = changes;
+    }
+    if (const auto* gm = starlap::IngameManager::ins.Get(); gm && gm->currentLevel) {
+        Json splits = Json::array();
+        for (int s : starlap::SplitSteps(r, gm->currentLevel->splits)) splits.push_back(s);
+        j["splits"] = splits;
+    }
+    return j;
+}
+
+// The ghost as it stands, and the run it drives.
+Json Ghost() {
+    const auto* gm = starlap::IngameManager::ins.Get();
+    if (!gm) throw DriverError("no level is being played");
+    const auto* ghost = gm->GetComponent<starlap::GhostCar>();
+    Json j = Json::object();
+    j["enabled"] = starlap::GhostCar::Enabled();
+    j["rival"] = starlap::RunSourceLabel(gm->rival().source);
+    j["shown"] = ghost && ghost->shown();
+    j["step"] = ghost ? ghost->step() : -1;
+    if (ghost && ghost->model()) {
+        const auto& t = ghost->model()->transform();
+        j["position"] = Vec(t.position());
+        j["rotation"] = Quat(t.rotation());
+    }
+    Json splits = Json::array();
+    for (const auto& s : gm->splits()) {
+        Json one = Json::object();
+        one["steps"] = s.steps;
+        one["rival"] = s.rival ? Json(*s.rival) : Json();
+        splits.push_back(one);
+    }
+    j["splits"] = splits;
+    j["clock"] = gm->clock().steps;
+    j["runs"] = gm->runs();
+    return j;
+}
+
 }  // namespace
 
 void RegisterLevelCommands(Driver& d) {
@@ -167,6 +247,8 @@ void RegisterLevelCommands(Driver& d) {
     d.Register("bot", [](const Json& c) { return Bot(c); });
     d.Register("place", [&d](const Json& c) { return Place(d, c); });
     d.Register("run", [&d](const Json& c) { return Run(d, c); });
+    d.Register("replay", [](const Json& c) { return ReplayInfo(c); });
+    d.Register("ghost", [](const Json&) { return Ghost(); });
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 # the level's reference car (`referenceCar` in its record of assets/config/levels.json) becomes
 # its reference replay, assets/replays/levelN.replay; every car's result goes into
 # assets/replays/botruns.json, which the star limits' success share and the balance table read.
+# The runs are written in the binary's replay format (format 2: the inputs with the car's poses,
+# which the ghost and the split times need); older text replays still play but drive no ghost.
 # Prints each run's result line. Then set the star limits (tools/pin_star_limits.py) and commit
 # the replays, botruns.json and assets/config/levels.json together.
 set -euo pipefail

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Sets every level's star limits and its map figures in assets/config/levels.json from the bot's
-runs (assets/replays/levelN.replay, the reference run, and assets/replays/botruns.json, every
+runs (assets/replays/levelN.replay, the reference run in either replay format, and assets/replays/botruns.json, every
 car's run, both from tools/make_reference_replays.sh):
 
   time3Star  the reference car's time (the record's referenceCar) x THREE_STAR, rounded up to the
@@ -18,7 +18,9 @@ Usage: tools/pin_star_limits.py [--check]   (--check: exit 1 when a figure is no
 import json
 import math
 import pathlib
+import struct
 import sys
+import zlib
 
 THREE_STAR = 1.08      # reference time x this: a clean run with the reference car gets three stars
 TWO_STAR = 1.40        # generous: a run with a mistake or two still gets two
@@ -32,13 +34,51 @@ FREE_CAR = min(range(len(prices)), key=prices.__getitem__)
 BEST_CAR = max(range(len(prices)), key=prices.__getitem__)
 
 
+PACKED = b"starlap-replay 2\n"  # format 2: sizes, a CRC-32, then the deflated fields (Replay.h)
+
+
+def packed_end(data):
+    """(car, result, time) of a format 2 replay; the body starts with the game version, the level,
+    the car, the steps, the start step + 1 (varints), the result (0 unfinished, 1 finish, 2
+    crash) and the time (a little-endian float)."""
+    size, _, crc = struct.unpack_from("<III", data, len(PACKED))
+    packed = data[len(PACKED) + 12:]
+    if len(packed) != size or zlib.crc32(packed) != crc:
+        return None, None, None
+    body, at = zlib.decompress(packed), 0
+
+    def varint():
+        nonlocal at
+        value = shift = 0
+        while True:
+            byte = body[at]
+            at += 1
+            value |= (byte & 0x7F) << shift
+            shift += 7
+            if not byte & 0x80:
+                return value
+
+    version = varint()
+    at += version  # the game version's text
+    varint()  # the level
+    car = varint()
+    varint()  # the steps
+    varint()  # the start step + 1
+    result = ("unfinished", "finish", "crash")[varint()]
+    return car, result, struct.unpack_from("<f", body, at)[0]
+
+
 def replay_end(level_number):
     """(car, finish time) of levels/level<N>.json's reference run, or None."""
     f = root / "assets" / "replays" / f"level{level_number}.replay"
     if not f.exists():
         return None
+    data = f.read_bytes()
+    if data.startswith(PACKED):
+        car, result, time = packed_end(data)
+        return (car, time) if result == "finish" else None
     car = None
-    for line in f.read_text().splitlines():
+    for line in data.decode("utf-8", "replace").splitlines():  # format 1: text
         words = line.split()
         if words and words[0] == "car":
             car = int(words[1])

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev libfontconfig-dev fonts-wqy-microhei
-  libstb-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev
+  libstb-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libcli11-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgl1 xvfb
   desktop-file-utils appstream imagemagick

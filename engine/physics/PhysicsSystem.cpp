@@ -106,6 +106,15 @@ void PhysicsSystem::SceneUnloaded() {
     contacts_.Clear();
 }
 
+void PhysicsSystem::StartAfresh() {
+    // Bullet numbers its proxies as they join, and pairs are solved in that order: the statics
+    // join the fresh world in the order of their first joining, as they did in the scene.
+    std::stable_sort(statics_.begin(), statics_.end(), [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    MoveToFreshWorld();
+    contacts_.Clear();
+    writeOrder_.clear();
+}
+
 // Survivors of the scene change keep their bodies and colliders, in the order they joined.
 void PhysicsSystem::MoveToFreshWorld() {
     for (Rigidbody* rb : bodies_) rb->LeaveWorld();

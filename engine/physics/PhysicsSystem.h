@@ -47,6 +47,13 @@ public:
     void FixedStep(float dt) override;
     void SceneUnloaded() override;
 
+    // The world as a newly loaded scene begins it, without loading one: every body and collider
+    // leaves the Bullet world for a fresh one, static colliders in the order they first joined
+    // (one switched off and on again takes its first place back), bodies in the order they
+    // joined, and no contact is remembered. Bodies made anew and put where a scene puts them
+    // then move bit for bit as in a fresh scene (the game's instant restart of a level).
+    void StartAfresh();
+
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& g);
     std::int64_t stepCount() const { return steps_; }

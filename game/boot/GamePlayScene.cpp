@@ -12,12 +12,14 @@
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/EffectTemplates.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/GhostCar.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/PadRumble.h"
 #include "game/gameplay/ReplayTape.h"
 #include "game/gameplay/RunWatch.h"
 #include "game/ui/CanvasNoInternet.h"
 #include "game/ui/ControlLayouts.h"
+#include "game/ui/RunRestart.h"
 
 namespace starlap {
 
@@ -120,6 +122,8 @@ void BuildGamePlayScene() {
     if (GameplayLaunch::onRunEnd) managerObject->AddComponent<RunWatch>();
     managerObject->AddComponent<ReplayTape>();
     managerObject->AddComponent<PadRumble>().tuning = setup.rumble;
+    managerObject->AddComponent<GhostCar>();
+    managerObject->AddComponent<RunRestart>();
     managerObject->SetActive(true);
     cam->SetActive(true);
 }

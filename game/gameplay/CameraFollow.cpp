@@ -81,6 +81,7 @@ glm::vec3 CameraFollow::FollowPoint() const {
 }
 
 void CameraFollow::Snap() {
+    crashFloor_ = CrashHeightFloor{};  // a restarted level's camera is no longer over the last crash
     if (!transToFollow) return;
     transform().SetPosition(FollowPoint());
     const glm::vec3 dir = transToFollow->position() - transform().position() + glm::vec3(0, kLookAbove, 0);
@@ -144,5 +145,18 @@ void cameraController::Step() {
 }
 
 void cameraController::LateUpdate() { Step(); }
+
+void cameraController::Retarget() {
+    atachedVehicle_ = nullptr;
+    target_ = nullptr;
+    FindTarget();
+    crashFloor_ = CrashHeightFloor{};
+    if (!target_ || cameraPos.empty()) return;
+    const glm::vec2 p = cameraPos[static_cast<std::size_t>(locationIndicator_)];
+    const DrawnPose t(*target_);
+    transform().SetPosition(t.position - t.forward * p.x + t.up * p.y);
+    const glm::vec3 dir = t.position - transform().position();
+    if (glm::length(dir) > 1e-4f) transform().SetRotation(LookRotation(dir));
+}
 
 }  // namespace starlap

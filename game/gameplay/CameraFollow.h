@@ -76,6 +76,9 @@ public:
     void LateUpdate() override;
     // One step of the chase: Tab, then the blend toward the viewing point.
     void Step();
+    // Finds the car again (the level restarted with a new one) and stands at once where it
+    // watches it from, keeping the distance chosen with Tab.
+    void Retarget();
 
 private:
     void FindTarget();

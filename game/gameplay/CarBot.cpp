@@ -9,6 +9,7 @@
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelRoute.h"
+#include "game/gameplay/RunEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,16 @@ void CarBot::Press(Pedal p) {
 }
 
 void CarBot::Steer(float axis) { engine::Input::SetAxisSource("Horizontal", kAxisSource, std::clamp(axis, -1.0f, 1.0f)); }
+
+void CarBot::Awake() {
+    RunEvents::Listen(*this, [this](RunEvent e, IngameManager&) {
+        if (e != RunEvent::Restarted) return;
+        pedal_ = Pedal::None;  // the restart's car has no pedal pressed
+        placed_ = false;
+        index_ = 0;
+        slowFor_ = backOff_ = 0.0f;
+    });
+}
 
 void CarBot::OnDisable() {
     Steer(0.0f);

@@ -3,6 +3,7 @@
 // input axis "Horizontal". Steering aims at a point ahead on the route (pure pursuit); the pedals
 // keep the route's speed, the reverse pedal doing the braking as a player's thumb would. The
 // speeds are planned for the car it drives: bends as fast and braking as late as its tyres allow.
+// At a restart of the level it starts over from the start line, with its thumbs off the pedals.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -35,6 +36,7 @@ class CarBot : public engine::Component {
 public:
     static constexpr const char* kAxisSource = "bot";
 
+    void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
 

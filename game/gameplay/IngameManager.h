@@ -1,16 +1,20 @@
 // The manager of one play of one level in "GamePlay": creates the chosen level, activates the
 // chosen car and points the cameras at it, shows the control layout of the player's scheme,
-// counts the run clock and the coins, and turns pedal presses into throttle. It tells what
-// happens in the run through `RunEvents` (the screens open the HUD and the result screens on
-// them); the HUD reads the clock and the coins from here. The scene is loaded afresh for every
-// play, so every field starts fresh.
+// counts the run clock, the coins and the split times, and turns pedal presses into throttle. It
+// tells what happens in the run through `RunEvents` (the screens open the HUD and the result
+// screens on them); the HUD reads the clock, the coins and the splits from here. The scene is
+// loaded afresh for every play from the menus, so every field starts fresh; the instant restart
+// (`Restart`) starts a fresh run in the same scene instead, as a load would leave it.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 #include "game/gameplay/GameplayLaunch.h"
+#include "game/gameplay/RivalRun.h"
 #include "game/gameplay/RunScore.h"
+#include "game/gameplay/RunSplits.h"
 
 #include <string>
 #include <vector>
@@ -85,6 +89,14 @@ public:
     // The player left the run (replay or home): if it is still going it ends here and now; the
     // car is frozen and meets nothing more, so no finish or crash can follow. Does nothing twice.
     void Abandon();
+    // Starts the level over at once, without a scene load: the run so far is abandoned (nothing
+    // of it is recorded), the coins are back in their places, the finish's fireworks are put
+    // away, a car as the scene builds it waits behind the start line, the clock, the coins and
+    // the splits read zero, the physics starts afresh (so the new run replays as one from a
+    // loaded scene) and `RunEvent::Restarted` tells the screens. A played run starts playing again.
+    void Restart();
+    // Runs started in this scene: 1 at the scene's start, one more at each restart.
+    int runs() const { return runs_; }
 
     enum class Outcome { Running, Finished, Crashed, Abandoned };
     Outcome outcome() const { return outcome_; }
@@ -95,6 +107,13 @@ public:
     const RunAward& award() const { return award_; }
     // The run as the bot's report and the replay tape tell it.
     RunResult Result(const char* result) const;
+
+    // The split points passed so far in this run, in order, with the rival's times there.
+    const std::vector<RunSplit>& splits() const { return splits_; }
+    // The run this one is measured against (its ghost and split times).
+    const RivalRun& rival() const { return rival_; }
+    // The run is played from a replay, not driven: it records nothing.
+    static bool Playing();
 
     // Coins whose flight into the HUD's icon has ended (what the coin counter shows), and the
     // coins the level holds.
@@ -118,15 +137,35 @@ public:
     int currentOptionControl() const { return currentOptionControl_; }
 
 private:
+    // A coin picked up in this run, and where it was, so a restart can put it back.
+    struct PickedCoin {
+        engine::Ref<engine::GameObject> coin;
+        engine::Ref<engine::Transform> parent;
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        engine::Tween flight;
+    };
+
     engine::Routine CountCoin();
+    engine::Routine AfterEachStep();
+    void PassSplits(const glm::vec3& from, const glm::vec3& to);
     void ScalePicture(const std::vector<engine::Ref<engine::Transform>>& buttons, float to);
     bool CreateLevel();
+    void PlaceAtStart(CarController& car) const;
+    void FollowCar();
+    void FindRival();
+    void PutCoinsBack();
+    bool ReplaceCar();
 
     int currentOptionControl_ = 0;
     int coinsArrived_ = 0;
+    int runs_ = 0;
     Outcome outcome_ = Outcome::Running;
     RunClock clock_;
     RunAward award_;
+    std::vector<RunSplit> splits_;
+    RivalRun rival_;
+    std::vector<PickedCoin> picked_;
 };
 
 }  // namespace starlap

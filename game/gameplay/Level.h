@@ -1,8 +1,9 @@
-// The root component of a level instance: how many coins it holds, and the route the bot drives
-// (centre-line points with the speed to hold there).
+// The root component of a level instance: how many coins it holds, the route the bot drives
+// (centre-line points with the speed to hold there), and where the split times are taken.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/gameplay/RunSplits.h"
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,7 @@ public:
     float trackLength = 0.0f;        // m
     float finishAt = 0.0f;           // m along the track
     float seaLevel = 0.0f;           // height of the sea's surface
+    std::vector<SplitGate> splits;   // the split points, in order along the track
 };
 
 }  // namespace starlap

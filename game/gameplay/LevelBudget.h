@@ -23,6 +23,9 @@ struct LevelBudget {
     static constexpr int kAnchors = 1'000;           // anchors of the path rows (11)
     static constexpr int kColliders = 10'000;        // road, rails, coins, hazards, lines, kill volume (367)
     static constexpr float kWidestRoad = 60.0f;      // m, of the level and of each piece (16 m)
+    // Split points a level names (none shipped: each splits at its quarters, 3): the HUD shows
+    // one at a time, but the victory screen lists them all beside the finish.
+    static constexpr int kSplits = 7;
 
     // How the builder lays rails and hazards, counted here as it builds them.
     static constexpr int kRailSamples = 3;           // a rail box spans this many track samples

@@ -68,6 +68,7 @@ void CheckLayout(const LevelFile& level, LevelReport& report) {
     auto problem = [&report](std::string p) { report.problems.push_back(std::move(p)); };
     const TrackPath path(level);
     const float length = path.length();
+    report.splits = SplitGates(level, path);
     // The start line is where the run clock starts: off the track there is no "Start" trigger.
     if (level.startAt < 0.0f || level.startAt > length) {
         problem("no \"Start\" trigger: startAt " + Metres(level.startAt) + " lies off the track (0 to " + Metres(length) + ")");
@@ -153,6 +154,17 @@ void CheckRecord(const fs::path& root, LevelReport& report) {
     }
 }
 
+// A split point the reference run does not go through gives no split time to anyone (it may
+// stand over a gap the cars jump, or off the way they take): said with where it is.
+void CheckSplitsPassed(const Replay& reference, LevelReport& report) {
+    if (!reference.HasPoses() || report.splits.empty()) return;
+    const std::size_t passed = SplitSteps(reference, report.splits).size();
+    if (passed < report.splits.size()) {
+        report.problems.push_back("the reference run does not go through split point " + std::to_string(passed + 1) + " (at " +
+                                  Metres(report.splits[passed].at) + ")");
+    }
+}
+
 void CheckReference(const fs::path& root, const std::string& gameVersion, LevelReport& report) {
     report.replayFile = root / "replays" / (report.file.stem().string() + ".replay");
     std::error_code ec;
@@ -171,6 +183,7 @@ void CheckReference(const fs::path& root, const std::string& gameVersion, LevelR
             report.problems.push_back("the reference replay does not finish (it ends: " + r.end.result + ")");
         } else {
             report.referenceTime = r.end.time;
+            CheckSplitsPassed(r, report);
         }
     } catch (const ReplayError& e) {
         report.problems.push_back(std::string("the reference replay cannot be read: ") + e.what());

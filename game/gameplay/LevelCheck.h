@@ -2,14 +2,16 @@
 // unknown field, a wrong value, coins placed against `cointAmount`), of its layout (no start or
 // finish line on the road, a finish the route does not reach, a coin no car can reach), of its
 // record in config/levels.json (missing, star limits out of order) and of its reference replay
-// (missing, of another car than the record's referenceCar, or not a finish). Running the replay and probing the start (StartProbe.h) are left to
-// the caller: they drive cars.
+// (missing, of another car than the record's referenceCar, not a finish, or not going through a
+// split point). Running the replay and probing the start (StartProbe.h) are left to the caller:
+// they drive cars.
 //
 // Levels are found as an asset tree lays them out: ROOT/levels/levelN.json, its record at entry
 // N-1 of ROOT/config/levels.json, its reference run in ROOT/replays/levelN.replay.
 #pragma once
 
 #include "game/gameplay/LevelFile.h"
+#include "game/gameplay/RunSplits.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,6 +39,7 @@ struct LevelReport {
     std::optional<float> referenceTime;  // the reference run's recorded finish time
     std::filesystem::path replayFile;    // where its reference run is (it may not exist)
     std::optional<LevelFile> level;      // the file as read, when it has no problems of its own
+    std::vector<SplitGate> splits;       // its split points, once the file reads
     std::vector<std::string> problems;
 };
 

@@ -15,4 +15,8 @@ void LevelEnd::ShowFirework() {
     for (std::size_t i = 0; i < spots.size(); ++i) PlayFinishShow(spots[i]->position(), static_cast<int>(i), car);
 }
 
+void LevelEnd::PutAway() {
+    if (objFxFirework) objFxFirework->SetActive(false);
+}
+
 }  // namespace starlap

@@ -1,5 +1,5 @@
 // The finish line's fireworks: `objFxFirework` stays inactive until the car crosses the line,
-// then it is shown and stays until the scene is reloaded. Its children mark where the fireworks
+// then it is shown and stays until the scene is reloaded or the level restarted. Its children mark where the fireworks
 // burst; the bursts and the stars that fly to the car come from the scene's effect pools.
 #pragma once
 
@@ -14,6 +14,8 @@ public:
     engine::Ref<engine::GameObject> objFxFirework;
 
     void ShowFirework();
+    // The level starts over: the fireworks wait for the next finish.
+    void PutAway();
 };
 
 }  // namespace starlap

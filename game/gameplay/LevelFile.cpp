@@ -5,7 +5,9 @@
 #include "game/gameplay/LevelBudget.h"
 #include "game/gameplay/TrackPath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace starlap {
@@ -22,6 +24,8 @@ struct Named {
 constexpr float kLongestPiece = 5000.0f;   // metres
 constexpr float kLargestRadius = 5000.0f;  // metres
 constexpr int kMostInARow = 1000;
+constexpr float kSplitSpacing = 5.0f;      // metres: a split point's distance from the lines and the next one
+constexpr int kSplitParts = 4;             // without split points of its own, a level splits at its quarters
 
 constexpr Named kPieces[] = {
     {"straight", static_cast<int>(PieceKind::Straight)}, {"curve", static_cast<int>(PieceKind::Curve)},
@@ -176,6 +180,42 @@ void ReadTheme(DataReader r, LevelTheme& t) {
     r.Optional("road", t.road, "[r, g, b] from 0 to 1");
 }
 
+std::vector<float> ReadSplits(DataReader& r) {
+    std::vector<float> at;
+    for (DataReader& item : r.Items("splits", false)) {
+        float m = 0.0f;
+        if (!ReadValue(item.value(), m)) {
+            item.Fail("", "expected metres along the track, found " + engine::json::Dump(item.value()));
+            continue;
+        }
+        at.push_back(m);
+    }
+    return at;
+}
+
+std::string Metres(float m) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g m", static_cast<double>(m));
+    return text;
+}
+
+// A split point lies after the start line and before the finish line, each after the one before,
+// and far enough from the lines and from each other that its time says something of its own.
+void CheckSplits(DataReader& r, const LevelFile& level) {
+    float after = level.startAt;
+    for (std::size_t i = 0; i < level.splits.size(); ++i) {
+        const float at = level.splits[i];
+        const std::string key = "splits[" + std::to_string(i) + "]";
+        if (at < after + kSplitSpacing) {
+            r.Fail(key, Metres(at) + ": must lie at least " + Metres(kSplitSpacing) + " after " +
+                            (i == 0 ? "the start line at " + Metres(level.startAt) : std::string("the split point before it")));
+        } else if (at > level.finishAt - kSplitSpacing) {
+            r.Fail(key, Metres(at) + ": must lie at least " + Metres(kSplitSpacing) + " before the finish line at " + Metres(level.finishAt));
+        }
+        after = std::max(after, at);
+    }
+}
+
 // Rules between fields, once everything is read.
 void Check(DataReader& r, LevelFile& level) {
     if (level.track.empty()) return;
@@ -194,6 +234,7 @@ void Check(DataReader& r, LevelFile& level) {
     if (level.finishAt <= 0.0f) level.finishAt = length - 12.0f;
     if (level.finishAt > length) r.Fail("finishAt", "lies beyond the track's end at " + std::to_string(length) + " m");
     if (level.startAt >= level.finishAt) r.Fail("startAt", "must come before the finish line");
+    CheckSplits(r, level);
     auto within = [&](const char* list, std::size_t i, const Placement& w) {
         const float last = w.at + static_cast<float>(w.count - 1) * w.every;
         if (w.at < 0.0f || last > length) {
@@ -213,6 +254,13 @@ void Check(DataReader& r, LevelFile& level) {
 }
 
 }  // namespace
+
+std::vector<float> LevelFile::SplitPoints() const {
+    if (!splits.empty()) return splits;
+    std::vector<float> at;
+    for (int i = 1; i < kSplitParts; ++i) at.push_back(startAt + (finishAt - startAt) * static_cast<float>(i) / kSplitParts);
+    return at;
+}
 
 int LevelFile::CoinsPlaced() const {
     int n = 0;
@@ -259,6 +307,7 @@ LevelFile LevelFile::Parse(DataReader& r) {
     if (ListWithin(r, "pathRows", B::kAnchors / 2, "path rows (two anchors each at least)")) {
         for (DataReader& p : r.Items("pathRows", false)) level.pathRows.push_back(ReadPathRow(p));
     }
+    if (ListWithin(r, "splits", B::kSplits, "split points")) level.splits = ReadSplits(r);
     CheckBudget(r, level);
     if (r.ok()) Check(r, level);
     return level;

@@ -87,6 +87,9 @@ struct LevelFile {
     std::vector<Hazard> hazards;
     std::vector<Prop> props;
     std::vector<PathRow> pathRows;  // coins or cones along smooth curves (PathRow.h)
+    // m along the track where a run's split times are taken, in order, between the start and
+    // the finish lines; empty: at each quarter of the way from the start line to the finish.
+    std::vector<float> splits;
 
     // Reads and checks a level; nothing when it has problems (each logged).
     static std::optional<LevelFile> Load(const std::string& assetPath);
@@ -94,6 +97,8 @@ struct LevelFile {
     static LevelFile Parse(DataReader& reader);
 
     int CoinsPlaced() const;
+    // Where the split times are taken: `splits`, or the quarters of the way.
+    std::vector<float> SplitPoints() const;
 };
 
 // A resource path such as "level/level7" to its file, "levels/level7.json".

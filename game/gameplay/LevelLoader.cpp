@@ -631,6 +631,7 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     comp.startPosition = path.At(3.5f).position;
     comp.startHeading = start.yaw;
     comp.route = BuildRoute(level, path);
+    comp.splits = SplitGates(level, path);
 
     auto* scenery = Node("Scenery", &root->transform());
     comp.seaLevel = path.lowestY() - level.seaBelow;

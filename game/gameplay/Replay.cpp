@@ -77,6 +77,13 @@ void Replay::Record(int step, const StepInput& in) {
     steps = step + 1;
 }
 
+void Replay::RecordPose(int step, const glm::vec3& position, const glm::quat& rotation) {
+    if (step != static_cast<int>(poses.size())) return;  // one pose per step, in order
+    poses.push_back(PoseGrid::Snap(position, rotation, poses.empty() ? nullptr : &poses.back()));
+}
+
+bool Replay::HasPoses() const { return startStep >= 0 && !poses.empty() && static_cast<int>(poses.size()) == steps; }
+
 void Replay::Apply(int step, std::size_t& cursor, StepInput& in) const {
     while (cursor < changes.size() && changes[cursor].step <= step) {
         const Change& c = changes[cursor++];
@@ -90,7 +97,7 @@ void Replay::Apply(int step, std::size_t& cursor, StepInput& in) const {
 
 std::string Replay::Text() const {
     std::ostringstream s;
-    s << kMagic << ' ' << kFormat << '\n';
+    s << kMagic << ' ' << kOldFormat << '\n';
     s << "game " << gameVersion << '\n';
     s << "level " << level << '\n';
     s << "car " << car << '\n';
@@ -105,7 +112,31 @@ std::string Replay::Text() const {
     return body + sum;
 }
 
-Replay Replay::Parse(const std::string& text, const std::string& expectVersion) {
+Replay Replay::Parse(const std::string& bytes, const std::string& expectVersion) {
+    Replay r = bytes.rfind(kPackedMagic, 0) == 0 ? ParsePacked(bytes, expectVersion) : ParseText(bytes, expectVersion);
+    r.CheckFields(expectVersion);
+    return r;
+}
+
+// What both formats must hold, once read: a replay that passes drives nothing out of bounds.
+void Replay::CheckFields(const std::string& expectVersion) const {
+    if (!expectVersion.empty() && gameVersion != expectVersion) {
+        throw ReplayError("recorded by starlap " + gameVersion + "; this is starlap " + expectVersion);
+    }
+    if (steps > kMostSteps) throw ReplayError("damaged: more steps than a run can have");
+    if (end.result != "finish" && end.result != "crash" && end.result != "unfinished") {
+        throw ReplayError("damaged: unknown result '" + end.result + "'");
+    }
+    if (startStep < -1 || startStep >= std::max(steps, 1)) throw ReplayError("damaged: the start line's step is past the end");
+    if (!poses.empty() && static_cast<int>(poses.size()) != steps) throw ReplayError("damaged: fewer poses than steps");
+    int lastStep = 0;
+    for (const Change& c : changes) {
+        if (c.step < lastStep || c.step >= std::max(steps, 1)) throw ReplayError("damaged: changes out of step order");
+        lastStep = c.step;
+    }
+}
+
+Replay Replay::ParseText(const std::string& text, const std::string& expectVersion) {
     // The checksum first: a damaged file is refused before any field is trusted.
     const std::size_t at = text.rfind("check ");
     if (at == std::string::npos || (at > 0 && text[at - 1] != '\n')) {
@@ -124,8 +155,9 @@ Replay Replay::Parse(const std::string& text, const std::string& expectVersion) 
     int format = 0;
     if (!(in >> word) || word != kMagic) throw ReplayError("not a replay file");
     if (!(in >> format)) throw ReplayError("damaged: no format version");
-    if (format != kFormat) {
-        throw ReplayError("replay format " + std::to_string(format) + ", this game reads format " + std::to_string(kFormat));
+    if (format != kOldFormat) {
+        throw ReplayError("replay format " + std::to_string(format) + ", this game reads formats " + std::to_string(kOldFormat) +
+                          " and " + std::to_string(kFormat));
     }
     Replay r;
     auto expect = [&](const char* key) {
@@ -200,7 +232,7 @@ void Replay::Save(const std::filesystem::path& file) const {
     const std::filesystem::path tmp = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) throw ReplayError("cannot write '" + file.string() + "': " + std::strerror(errno));
-    const std::string text = Text();
+    const std::string text = Bytes();
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);

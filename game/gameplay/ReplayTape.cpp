@@ -7,6 +7,7 @@
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/GameplayLaunch.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/RunEvents.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,21 @@ std::string Show(const ReplayEnd& e) {
 
 }  // namespace
 
+void ReplayLaunch::Watch(std::shared_ptr<const Replay> run, RunSource source) {
+    if (watching == RunSource::None) carBeforeWatch_ = GameplayLaunch::car;
+    GameplayLaunch::car = run ? std::optional<int>(run->car) : carBeforeWatch_;
+    playback = std::move(run);
+    watching = playback ? source : RunSource::None;
+}
+
+void ReplayLaunch::EndWatch() {
+    if (watching == RunSource::None) return;
+    playback.reset();
+    watching = RunSource::None;
+    GameplayLaunch::car = carBeforeWatch_;
+    carBeforeWatch_.reset();
+}
+
 std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got) {
     const bool same = want.result == got.result && SameClock(want.time, got.time) && want.coins == got.coins &&
                       SameBits(want.position.x, got.position.x) && SameBits(want.position.y, got.position.y) &&
@@ -45,29 +61,66 @@ std::string ReplayDifference(const ReplayEnd& want, const ReplayEnd& got) {
 }
 
 void ReplayTape::Awake() {
-    // Every car of the scene is hooked before any step: the one the play drives is picked later.
-    auto* gm = IngameManager::ins.Get();
-    if (!gm) return;
+    if (!IngameManager::ins) return;
     playing_ = ReplayLaunch::playback;
-    replay_.gameVersion = ReplayLaunch::gameVersion;
-    // A run's tape is room enough for most runs from the start, so recording allocates nothing
-    // while the car drives (the bot changes its steering at almost every step).
-    if (!playing_) replay_.changes.reserve(kChangesReserved);
-    for (auto& ref : gm->carControllers) {
+    HookCars();
+    Begin();
+    RunEvents::Listen(*this, [this](RunEvent e, IngameManager&) {
+        if (e == RunEvent::Started && !ended_) replay_.startStep = step_ - 1;  // the step whose contacts met the line
+        if (e != RunEvent::Restarted) return;
+        WriteUnfinished();
+        HookCars();  // the restart's car is a new one
+        Begin();
+        StopAllCoroutines();
+        StartCoroutine(WatchForEnd());
+    });
+}
+
+// Every car of the scene is hooked before any step: the one the play drives is picked later.
+void ReplayTape::HookCars() {
+    for (auto& ref : IngameManager::ins->carControllers) {
         if (!ref) continue;
         CarController* car = ref.Get();
         car->stepTap = [this, car](StepInput& in) { Step(*car, in); };
     }
 }
 
+void ReplayTape::Begin() {
+    // A run's tape is room enough for most runs from the start, so recording allocates nothing
+    // while the car drives (the bot changes its steering at almost every step, and every step
+    // keeps a pose). A restart keeps the room the run before had.
+    auto changes = std::move(replay_.changes);
+    auto poses = std::move(replay_.poses);
+    replay_ = Replay{};
+    replay_.gameVersion = ReplayLaunch::gameVersion;
+    if (!playing_) {
+        changes.clear();
+        poses.clear();
+        changes.reserve(kChangesReserved);
+        poses.reserve(kPosesReserved);
+        replay_.changes = std::move(changes);
+        replay_.poses = std::move(poses);
+    }
+    cursor_ = 0;
+    held_ = StepInput{};
+    lastEnd_ = ReplayEnd{};
+    step_ = 0;
+    ended_ = false;
+    written_ = false;
+    car_ = nullptr;
+}
+
 void ReplayTape::Start() { StartCoroutine(WatchForEnd()); }
 
 // The finish and the hazards are met in the physics step's contacts: the end is taken right
-// after that step, before the frame (or the process) moves on.
+// after that step, before the frame (or the process) moves on. The pose is the one the step
+// left the car in, as the ghost and the split times will read it.
 engine::Routine ReplayTape::WatchForEnd() {
     while (!ended_) {
         co_await engine::WaitForFixedUpdate{};
-        if (car_ && IngameManager::ins && IngameManager::ins->finish) End(*car_);
+        if (!car_) continue;
+        if (!playing_) replay_.RecordPose(step_ - 1, car_->transform().position(), car_->transform().rotation());
+        if (IngameManager::ins && IngameManager::ins->finish) End(*car_);
     }
 }
 
@@ -87,12 +140,19 @@ void ReplayTape::WriteUnfinished() {
     if (written_ || ended_ || playing_ || ReplayLaunch::recordTo.empty() || !car_) return;
     replay_.end = lastEnd_;  // as the last recorded step began
     replay_.end.result = "unfinished";
+    KeepPosesToSteps();
     try {
         replay_.Save(ReplayLaunch::recordTo);
         written_ = true;
     } catch (const std::exception& e) {
         engine::Log::Error("replay: {}", e.what());
     }
+}
+
+// A pose for every step or none: a run cut off between a step and its pose keeps its inputs only.
+void ReplayTape::KeepPosesToSteps() {
+    if (static_cast<int>(replay_.poses.size()) > replay_.steps) replay_.poses.resize(static_cast<std::size_t>(replay_.steps));
+    if (static_cast<int>(replay_.poses.size()) < replay_.steps) replay_.poses.clear();
 }
 
 void ReplayTape::Step(CarController& car, StepInput& in) {
@@ -152,6 +212,7 @@ void ReplayTape::End(CarController& car) {
     }
     replay_.steps = step_;
     replay_.end = end;
+    KeepPosesToSteps();
     if (!ReplayLaunch::recordTo.empty()) {
         try {
             replay_.Save(ReplayLaunch::recordTo);

@@ -10,9 +10,11 @@ const char* RunEventName(RunEvent e) {
         case RunEvent::NoLevel: return "no level";
         case RunEvent::Started: return "started";
         case RunEvent::Coin: return "coin";
+        case RunEvent::Split: return "split";
         case RunEvent::Finished: return "finished";
         case RunEvent::Crashed: return "crashed";
         case RunEvent::Abandoned: return "abandoned";
+        case RunEvent::Restarted: return "restarted";
     }
     return "?";
 }

@@ -10,6 +10,12 @@ namespace starlap {
 // the step is over (the replay tape takes the run's end right after the step).
 void RunWatch::Awake() {
     RunEvents::Listen(*this, [this](RunEvent e, IngameManager& run) {
+        if (e == RunEvent::Restarted) {  // a new play: its end is told too
+            pending_.reset();
+            reported_ = false;
+            elapsed_ = 0.0f;
+            return;
+        }
         if (pending_) return;
         switch (e) {
             case RunEvent::Finished: pending_ = run.Result("finish"); break;

@@ -1,6 +1,7 @@
 // Watches one play for whoever asked to hear how it ended (the command line's bot runs): the
 // first of finish, crash, an unplayable level or a timeout is reported once, with the run time,
-// coins and stars, as the run events tell it. A run left from a menu is not reported.
+// coins and stars, as the run events tell it. A run left from a menu is not reported; a restart
+// in place begins a new play, reported in its turn.
 #pragma once
 
 #include "engine/core/Component.h"

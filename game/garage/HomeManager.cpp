@@ -10,6 +10,8 @@
 #include "game/garage/RewardClock.h"
 #include "game/garage/DailyCalendar.h"
 #include "game/gameplay/CarController.h"
+#include "game/gameplay/ReplayTape.h"
+#include "game/ui/CanvasLevels.h"
 #include "game/ui/UIManager.h"
 
 namespace starlap {
@@ -43,7 +45,13 @@ void HomeManager::Start() {
         if (p.carStatus[k]) OwnWornColor(p, k);
     }
     canvasMainMenu = um.GetUI<CanvasMainMenu>(UIID::UICMainMenu);
-    if (DailyCalendar::Remaining(p, RewardClock::Now()) <= 0) {
+    // Back from watching a kept run: the map it was chosen on, at the level watched.
+    const bool watched = ReplayLaunch::watching != RunSource::None;
+    ReplayLaunch::EndWatch();
+    if (watched) {
+        if (auto* map = um.GetUI<CanvasLevels>(UIID::UICLevels)) map->openOn = p.level;
+        um.OpenUI(UIID::UICLevels);
+    } else if (DailyCalendar::Remaining(p, RewardClock::Now()) <= 0) {
         um.OpenUI(UIID::UICDailyLogin);
     } else {
         um.OpenUI(UIID::UICMainMenu);

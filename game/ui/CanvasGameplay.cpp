@@ -15,7 +15,10 @@
 #include "game/core/Timer.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/ReplayTape.h"
+#include "game/ui/GhostWidgets.h"
 #include "game/ui/LevelScreens.h"
+#include "game/ui/SplitTimes.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -46,6 +49,8 @@ void BuildInPlay(CanvasGameplay& hud, engine::Transform& root) {
     auto& clock = Plate("ClockPlate", t, ui::Corner({0.5f, 1}, {560, 176}, {0, 30}));
     hud.txt_timePlay = &ui::MakeText("txt_timePlay", clock, ui::Band({0, 0.4f}, {1, 1}), "00:00.000", 84, col::kWhite);
     hud.txt_starLimit = &ui::MakeText("txt_starLimit", clock, ui::Band({0, 0.02f}, {1, 0.42f}), "", 42, col::kAccent);
+    BuildSplitReadout(clock);
+    BuildGhostLine(level);
 
     auto& coins = Plate("CoinPlate", t, ui::Corner({1, 1}, {330, 110}, {200, 36}));
     auto& icon = ui::MakeImage("CoinIcon", coins, ui::Corner({0, 0.5f}, {80, 80}, {18, 0}), col::kAccent, "circle");
@@ -119,7 +124,8 @@ engine::GameObject* BuildGameplay(engine::Transform* parent) {
 void CanvasGameplay::Open() {
     AdsManager::ins->ShowBannerInBottom();
     const PlayerData& p = *DataManager::ins->playerData;
-    FirebaseManager::LogEvent("Play_Level_" + GameHelper::GetLevelString(p.level + 1));
+    const bool watching = ReplayLaunch::watching != RunSource::None;
+    if (!watching) FirebaseManager::LogEvent("Play_Level_" + GameHelper::GetLevelString(p.level + 1));  // a watched run is no play
     UICanvas::Open();
     txt_level->SetText(LevelLabel(p.level));
     txt_timePlay->SetText(IngameManager::RunTimeText(0.0f));
@@ -131,7 +137,7 @@ void CanvasGameplay::Open() {
     coinsShown_ = coinsTotalShown_ = -1;
     txt_keys->SetText(KeysHint(Bindings::Current()));
     stepsShown_ = 0;
-    if (engine::Prefs::GetInt(kLastLose, 1) == 1) {
+    if (!watching && engine::Prefs::GetInt(kLastLose, 1) == 1) {
         ShowHint();
     } else {
         ++hintShows_;  // a hint end still pending from an earlier showing must not act now
@@ -190,11 +196,17 @@ bool CanvasGameplay::IsPlaying() const {
 }
 
 // The pause key (Escape or pad Start unless rebound) and the back key both toggle the menu;
-// when one key is both, the second asking in the same frame is the same press.
+// when one key is both, the second asking in the same frame is the same press. A watched run has
+// no menu: the key leaves it for the map it was chosen on (the "Home" scene opens it).
 void CanvasGameplay::TogglePause() {
     const int frame = engine::Time::frameCount();
     if (frame == toggledAt_) return;
     toggledAt_ = frame;
+    if (ReplayLaunch::watching != RunSource::None && gameObject().activeInHierarchy() && !IsPaused()) {
+        if (IngameManager::ins) IngameManager::ins->Abandon();
+        UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
+        return;
+    }
     if (IsPlaying()) {
         Btn_openGameMenu();
     } else if (IsPaused() && gameObject().activeInHierarchy()) {

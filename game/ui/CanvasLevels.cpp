@@ -12,6 +12,7 @@
 #include "game/gameplay/CarCatalog.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunScore.h"
+#include "game/gameplay/ReplayTape.h"
 #include "game/ui/CanvasNoInternet.h"
 #include "game/ui/LevelScreens.h"
 #include "game/ui/UIManager.h"
@@ -199,6 +200,7 @@ engine::GameObject* BuildLevels(engine::Transform* parent) {
     auto& play = ui::MakeButton("Btn_LoadLevel", d, ui::At({0.895f, 0.5f}, {260, 170}), "PLAY ▶", {col::kGo, col::kNight, 56.0f});
     play.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(play, screen, &CanvasLevels::Btn_LoadLevel);
+    screen.watchRuns = &BuildWatchRuns(screen, d);
 
     auto& animator = canvas.AddComponent<engine::Animator>();
     animator.SetController(DetailStates());
@@ -242,9 +244,12 @@ void CanvasLevels::Open() {
         p.levelStars.assign(static_cast<std::size_t>(count), 0);
         p.yourTime.assign(static_cast<std::size_t>(count), 0.0f);
     } else {
-        // The next new level; once every level is completed, the last one.
+        // The next new level; once every level is completed, the last one. Back from watching a
+        // run, the level watched.
         p.level = std::max(LastPlayable(p.maxLevel, count), 0);
+        if (openOn && Selectable(*openOn)) p.level = *openOn;
     }
+    openOn.reset();
     ShowMarkers();
     Btn_SelectLevel(p.level);
     if (p.level < count) ScrollTo(engine::RectTransform::Of(btn_SelectLevels[static_cast<std::size_t>(p.level)]->gameObject()));
@@ -292,6 +297,7 @@ void CanvasLevels::ShowDetails() {
     const bool driven = p.level < p.maxLevel && slot < p.yourTime.size();
     obj_yourTime->SetActive(driven);
     if (driven) txt_yourTime->SetText(IngameManager::RunTimeText(p.yourTime[slot]));
+    if (watchRuns) watchRuns->ShowFor(p.level, p.level < p.maxLevel);
 }
 
 // The strip moves so that `target` sits at the viewport's centre (the strip hangs from it); the
@@ -365,6 +371,17 @@ void CanvasLevels::BackKey() {
 // Starts the selected level behind the loading overlay; the main menu is not reopened.
 void CanvasLevels::Btn_LoadLevel() {
     if (!Selectable(Player().level)) return;
+    ReplayLaunch::EndWatch();
+    Load();
+}
+
+void CanvasLevels::StartWatching(std::shared_ptr<const Replay> run, RunSource source) {
+    if (!run || !Selectable(Player().level)) return;
+    ReplayLaunch::Watch(std::move(run), source);
+    Load();
+}
+
+void CanvasLevels::Load() {
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
     UIManager::ins->FadeAndLoad(Constant::SCENE_GAMEPLAY);
     SoundManager::StopMusicBg();

@@ -3,10 +3,12 @@
 // completed with its stars, next to play, or locked. It opens on the next new level, scrolled to
 // it, and shows the selected level's details: its three-star time (the HUD's), its coins, the
 // gold a first three-star finish pays before them, how many of the cars make three stars there
-// with a clean drive, and the player's own best time once the level has been completed. Play (or Return) starts the
-// selected level; the back button returns to the main menu.
+// with a clean drive, and the player's own best time once the level has been completed. Play (or
+// Return) starts the selected level; the back button returns to the main menu. A completed level
+// can also have its kept best run or its reference run watched (WatchRuns, under the details).
 //
 // Once every level is completed there is no next new level: the map then opens on the last one.
+// Back from watching a run it opens on the level watched.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -17,8 +19,11 @@
 #include "game/core/LevelData.h"
 #include "game/ui/Btn_selectLevel.h"
 #include "game/ui/UICanvas.h"
+#include "game/ui/WatchRuns.h"
 
 #include <string>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace starlap {
@@ -41,6 +46,8 @@ public:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::RectTransform> contentRt;  // the strip of buttons
     engine::Ref<engine::ScrollRect> scrollRect;    // the viewport it scrolls in
+    engine::Ref<WatchRuns> watchRuns;              // the WATCH buttons under the details
+    std::optional<int> openOn;                     // the next opening selects this level (back from watching)
 
     void Open() override;
     void Close() override;
@@ -50,6 +57,8 @@ public:
 
     void Btn_SelectLevel(int index);
     void Btn_LoadLevel();
+    // Starts the selected level with `run` (of `source`) played in it, for the player to watch.
+    void StartWatching(std::shared_ptr<const Replay> run, RunSource source);
 
     // The details' bonus and success as the map shows them: "+800" (what RunScore pays a first
     // three-star finish), "3 of 5" (the record's success share of the cars, counted).
@@ -61,6 +70,7 @@ public:
     static int LastPlayable(int maxLevel, int levelCount);
 
 private:
+    void Load();
     void ScrollTo(engine::RectTransform& target);
     void ShowMarkers();
     void ShowDetails();

@@ -14,6 +14,7 @@
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/ControlLayouts.h"
 #include "game/ui/QuitGame.h"
+#include "game/ui/GhostWidgets.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -172,6 +173,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
     keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
     ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
     screen.quit = &BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
+    BuildGhostToggle(p, ui::At({0.235f, 0.29f}, {620, 92}));
     return &canvas;
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/GameHelper.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/ui/LevelScreens.h"
+#include "game/ui/SplitTimes.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
 
@@ -93,6 +94,7 @@ engine::GameObject* BuildVictory(engine::Transform* parent) {
     auto& next = ui::MakeButton("Btn_Next", p, ui::At({0.72f, 0.085f}, {420, 124}), "NEXT  ▶", ui::style::Primary());
     next.gameObject().AddComponent<engine::FocusFirst>();
     ui::OnClick(next, screen, &CanvasVictory::Btn_Next);
+    screen.splitList = &BuildSplitList(p);
     return &canvas;
 }
 
@@ -123,7 +125,8 @@ void CanvasVictory::Open() {
     txt_goldEarned->SetText(std::to_string(earnGold));
     const int coins = run ? run->coinCount : 0;
     txt_countCoin->SetText(std::to_string(coins) + "/" + std::to_string(run ? run->coinsInLevel() : 0));
-    btn_x3->SetActive(finished);
+    btn_x3->SetActive(finished && award_.gold > 0);  // a played run earns nothing to triple
+    if (splitList) splitList->Show(finished ? run : nullptr);
 }
 
 void CanvasVictory::CheckStar() {

@@ -1,8 +1,9 @@
 // The screen that ends a finished level (UICVictory), two seconds after the finish line. The run
 // was scored at the line (`RunScore`: stars, best time, progress and its gold, already in the
 // record and saved); this screen shows it, and a rewarded ad can triple the run's gold once,
-// credited the moment the ad rewards. Next starts the first level not yet completed (or goes
-// home once every level is done); the other button goes home.
+// credited the moment the ad rewards. Beside the panel, the run's split times against the run it
+// was measured against. Next starts the first level not yet completed (or goes home once every
+// level is done); the other button goes home.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -14,6 +15,7 @@
 namespace starlap {
 
 class IngameManager;
+class SplitList;
 
 class CanvasVictory : public UICanvas {
 public:
@@ -25,6 +27,7 @@ public:
     engine::Ref<engine::Text> txt_bestTime;  // the level's best time after this run
     engine::Ref<engine::Text> txt_nextStar;  // how far the run was from the next star
     engine::Ref<engine::GameObject> btn_x3;  // hidden once the gold has been tripled
+    engine::Ref<SplitList> splitList;        // the run's splits against its rival, beside the panel
 
     void Open() override;
 

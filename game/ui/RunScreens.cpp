@@ -3,8 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/audio/SoundManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/Constant.h"
 #include "game/core/Timer.h"
 #include "game/gameplay/IngameManager.h"
+#include "game/gameplay/ReplayTape.h"
 #include "game/ui/CanvasGameplay.h"
 #include "game/ui/UIManager.h"
 
@@ -24,7 +27,26 @@ void Open(UIID id) {
     if (UIManager::ins) UIManager::ins->OpenUI(id);
 }
 
+// The result screens of the run before a restart go, with the MREC they showed beside them.
+void CloseResults() {
+    if (!UIManager::ins) return;
+    bool shown = false;
+    for (UIID id : {UIID::UICVictory, UIID::UICFail}) {
+        if (!UIManager::ins->IsOpenedUI(id)) continue;
+        UIManager::ins->CloseUI(id);
+        shown = true;
+    }
+    if (shown && AdsManager::ins) AdsManager::ins->HideMrec();
+}
+
 }  // namespace
+
+// A watched run ends back on the level map: there is nothing to score or to replay.
+void RunScreens::BackToMap() {
+    if (!UIManager::ins) return;
+    if (IngameManager::ins) IngameManager::ins->Abandon();
+    UIManager::ins->FadeAndLoad(Constant::SCENE_HOME);
+}
 
 void RunScreens::Awake() {
     RunEvents::Listen(*this, [this](RunEvent e, IngameManager& run) { OnRunEvent(e, run); });
@@ -34,31 +56,48 @@ void RunScreens::OnRunEvent(RunEvent e, IngameManager& run) {
     switch (e) {
         case RunEvent::Entered: OpenHud(run); break;
         case RunEvent::NoLevel: CloseHud(); break;
-        case RunEvent::Finished: {
-            engine::Ref<IngameManager> ended = &run;
-            Timer::Schedule(run, kResultDelay, [ended] {
-                if (!ended || ended->abandoned()) return;  // the player left in the meantime
-                Open(UIID::UICVictory);
-                CloseHud();
-                HideControls(*ended);
-            });
+        case RunEvent::Finished:
+        case RunEvent::Crashed:
+            if (ReplayLaunch::watching != RunSource::None) {
+                engine::Ref<IngameManager> ended = &run;
+                engine::Ref<RunScreens> self = this;
+                Timer::Schedule(run, kResultDelay, [ended, self] {
+                    if (ended && !ended->abandoned() && self) self->BackToMap();
+                });
+                break;
+            }
+            e == RunEvent::Finished ? OpenVictoryLater(run) : OpenFailLater(run);
             break;
-        }
-        case RunEvent::Crashed: {
-            CloseHud();
-            HideControls(run);
-            engine::Ref<IngameManager> ended = &run;
-            Timer::Schedule(run, kResultDelay, [ended] {
-                if (!ended || ended->abandoned()) return;
-                Open(UIID::UICFail);
-                if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->fail);
-            });
+        case RunEvent::Restarted:
+            CloseResults();
+            OpenHud(run);
             break;
-        }
         case RunEvent::Started:
         case RunEvent::Coin:
+        case RunEvent::Split:
         case RunEvent::Abandoned: break;
     }
+}
+
+void RunScreens::OpenVictoryLater(IngameManager& run) {
+    engine::Ref<IngameManager> ended = &run;
+    Timer::Schedule(run, kResultDelay, [ended] {
+        if (!ended || ended->abandoned()) return;  // the player left in the meantime
+        Open(UIID::UICVictory);
+        CloseHud();
+        HideControls(*ended);
+    });
+}
+
+void RunScreens::OpenFailLater(IngameManager& run) {
+    CloseHud();
+    HideControls(run);
+    engine::Ref<IngameManager> ended = &run;
+    Timer::Schedule(run, kResultDelay, [ended] {
+        if (!ended || ended->abandoned()) return;
+        Open(UIID::UICFail);
+        if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->fail);
+    });
 }
 
 void RunScreens::OpenHud(IngameManager& run) {

@@ -2,7 +2,8 @@
 # Recorded runs play back exactly: replay_runs.sh BINARY
 # A bot run recorded headless replays to the same result line at other frame lengths; one
 # recorded in an (offscreen) window replays headless and in the window to the same result; a
-# damaged replay is refused.
+# damaged or cut-short replay is refused. A run restarted in place (R) records the new run,
+# which replays as recorded in a freshly loaded level, also after a crash and its restart.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -26,6 +27,28 @@ got=$(run --headless --fixed-dt 0.1 --replay "$work/left.replay")
 code=$?
 [ $code -eq 0 ] && [[ "$got" == *'"result":"unfinished"'* ]] || fail "a run left before its end: exit $code, '$got'"
 
+# Restarted in place (R): mid-run, and after a crash with the fail screen up. Each play's line
+# is printed; the replay written is the last run's, and it plays as recorded in a fresh level.
+restart() { printf '%s\n' '{"cmd":"key","key":"R","down":true}' '{"cmd":"frames","n":1}' '{"cmd":"key","key":"R","down":false}'; }
+{
+  echo '{"cmd":"until","path":"UIManager/CanvasParent/UICGamePlay","timeout":20}'
+  echo '{"cmd":"wait","seconds":6}'
+  restart
+  echo '{"cmd":"wait","seconds":4}'
+  echo '{"cmd":"place","path":"Cars/Car0","position":[0,-30,-30]}'
+  echo '{"cmd":"until","path":"UIManager/CanvasParent/UICFail","timeout":10}'
+  restart
+  echo '{"cmd":"until","path":"UIManager/CanvasParent/UICVictory","timeout":60}'
+} > "$work/restart.jsonl"
+run --headless --level 0 --bot --record "$work/restart.replay" --drive "$work/restart.jsonl" > "$work/restart.out"
+lines=$(grep -c '"result"' "$work/restart.out")
+last=$(grep '"result"' "$work/restart.out" | tail -1)
+[ "$lines" -eq 2 ] && [[ "$(grep '"result"' "$work/restart.out" | head -1)" == *'"result":"crash"'* ]] &&
+  [[ "$last" == *'"result":"finish"'* ]] || fail "restarted runs: $(cat "$work/restart.out")"
+got=$(run --headless --fixed-dt 0.05 --replay "$work/restart.replay")
+code=$?
+[ $code -eq 0 ] && [ "$got" = "$last" ] || fail "a run after two restarts replayed in a fresh level: exit $code, '$got', recorded '$last'"
+
 export SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=true
 # Mesa's software rasteriser keeps allocations past exit in code it unloads, where no leak
 # suppression can name it: leak checking is off for the windowed runs (under ASan builds).
@@ -41,25 +64,41 @@ code=$?
 got=$(head -1 "$work/window.out")
 [ $code -eq 0 ] && [ "$got" = "$want" ] || fail "headless recording replayed in the window: exit $code, '$got', recorded '$want'"
 
-# A run that no longer ends as recorded (here: the recorded time moved, the file re-summed).
-python3 - "$work/bot.replay" "$work/moved.replay" <<'PY'
-import sys
-lines = open(sys.argv[1]).read().split("\n")
-body = "\n".join(l if not l.startswith("end ") else l.replace(l.split()[2], float.hex(float.fromhex(l.split()[2]) + 0.02), 1)
-                 for l in lines if not l.startswith("check ")).rstrip("\n") + "\n"
-h = 2166136261
-for c in body.encode():
-    h = ((h ^ c) * 16777619) & 0xFFFFFFFF
-open(sys.argv[2], "w").write(body + "check %08x\n" % h)
+# A run that no longer ends as recorded (here: the recorded time moved, the file re-packed).
+python3 - "$work/bot.replay" "$work/moved.replay" "$work/damaged.replay" "$work/short.replay" <<'PY'
+import struct, sys, zlib
+magic = b"starlap-replay 2\n"
+data = open(sys.argv[1], "rb").read()
+assert data.startswith(magic), "--record writes format 2"
+body = bytearray(zlib.decompress(data[len(magic) + 12:]))
+at = 0
+def varint():
+    global at
+    value = shift = 0
+    while True:
+        byte = body[at]; at += 1
+        value |= (byte & 0x7F) << shift; shift += 7
+        if not byte & 0x80:
+            return value
+n = varint(); at += n          # the game version
+for _ in range(5): varint()    # level, car, steps, start step + 1, result
+time = struct.unpack_from("<f", body, at)[0]
+struct.pack_into("<f", body, at, time + 0.02)
+packed = zlib.compress(bytes(body), 9)
+open(sys.argv[2], "wb").write(magic + struct.pack("<III", len(packed), len(body), zlib.crc32(packed)) + packed)
+flipped = bytearray(data); flipped[-5] ^= 0x40   # one byte of the contents changed
+open(sys.argv[3], "wb").write(bytes(flipped))
+open(sys.argv[4], "wb").write(data[: len(data) // 2])  # cut short
 PY
 msg=$(run --headless --replay "$work/moved.replay" 2>&1 >/dev/null)
 code=$?
 [ $code -eq 1 ] && [[ "$msg" == *"no longer runs as recorded"* ]] || fail "a moved replay: exit $code, '$msg'"
 
-sed 's/^level 0$/level 1/' "$work/bot.replay" > "$work/damaged.replay"
-msg=$(run --headless --replay "$work/damaged.replay" 2>&1 >/dev/null)
-code=$?
-[ $code -eq 1 ] && [[ "$msg" == *"damaged"* ]] || fail "damaged replay: exit $code, '$msg'"
+for bad in damaged short; do
+  msg=$(run --headless --replay "$work/$bad.replay" 2>&1 >/dev/null)
+  code=$?
+  [ $code -eq 1 ] && [[ "$msg" == *"damaged"* ]] || fail "$bad replay: exit $code, '$msg'"
+done
 run --headless --replay "$work/bot.replay" --level 0 2>/dev/null
 [ $? -eq 2 ] || fail "--replay with --level is not refused"
 exit $failed

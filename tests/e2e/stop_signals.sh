@@ -48,7 +48,9 @@ one() {  # one MODE SIGNAL
     failed=1
   fi
   grep -q "SIG$sig received: quitting" "$dir/log" || { echo "FAIL: $mode $sig: no quit on the signal" >&2; failed=1; }
-  grep -q "^end unfinished" "$dir/run.replay" 2>/dev/null ||
+  # The left run's replay, played back, ends where the run was left.
+  "$bin" --headless --data-dir "$dir/replayed" --log-level error --replay "$dir/run.replay" 2>/dev/null |
+    grep -q '"result":"unfinished"' ||
     { echo "FAIL: $mode $sig: the left run's replay was not written at the quit" >&2; failed=1; }
   "$bin" prefs get PLAYER_DATA --data-dir "$dir/data" | grep -q '"isNew"' ||
     { echo "FAIL: $mode $sig: no record in the store" >&2; failed=1; }

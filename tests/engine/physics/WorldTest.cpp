@@ -55,23 +55,42 @@ struct RunResult {
     std::size_t triggers = 0, collisions = 0;
 };
 
-// Same scene, same inputs; `frameDt` changes how frames cut the fixed steps, not the steps.
-RunResult ScriptedRun(float frameDt) {
-    engine::Runtime rt;
+struct ScriptedWorld {
+    engine::GameObject* coin = nullptr;
+    std::vector<engine::GameObject*> fences;
+};
+
+// The ground, a row of fence boards across the car's path after the turn, and a coin.
+ScriptedWorld ScriptedScene() {
+    ScriptedWorld w;
     MakeGround();
-    // A row of fence boards across the car's path after the turn.
     for (int i = 0; i < 20; ++i) {
         const float along = (static_cast<float>(i) - 10.0f) * 0.6f;
-        engine::StaticGeometry::AddBox(nullptr, "Fence", {20.0f + along * 0.6f, 0.6f, -28.0f + along * 0.8f}, {0, -53.13f, 0},
-                                       {0.6f, 1.2f, 0.3f}, "fence");
+        w.fences.push_back(engine::StaticGeometry::AddBox(nullptr, "Fence", {20.0f + along * 0.6f, 0.6f, -28.0f + along * 0.8f},
+                                                          {0, -53.13f, 0}, {0.6f, 1.2f, 0.3f}, "fence"));
     }
-    engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -8}, {0, 0, 0}, {1, 1, 1}, "coin", true);
+    w.coin = engine::StaticGeometry::AddBox(nullptr, "Coin", {0, 1, -8}, {0, 0, 0}, {1, 1, 1}, "coin", true);
+    return w;
+}
+
+// A new car at the start drives the script for 8 s; it is taken away afterwards.
+RunResult ScriptedDrive(engine::Runtime& rt, float frameDt) {
     TestCar car = MakeCar();
     car.root->AddComponent<CoinPickup>();
     car.root->AddComponent<Script>().car = &car;
     rt.RunFor(8.0, frameDt);
-    return {car.position(), car.root->transform().rotation(), car.body->velocity(), car.recorder->triggers.size(),
-            car.recorder->collisions.size()};
+    RunResult r{car.position(), car.root->transform().rotation(), car.body->velocity(), car.recorder->triggers.size(),
+                car.recorder->collisions.size()};
+    car.root->SetActive(false);
+    engine::GameObject::Destroy(car.root);
+    return r;
+}
+
+// Same scene, same inputs; `frameDt` changes how frames cut the fixed steps, not the steps.
+RunResult ScriptedRun(float frameDt) {
+    engine::Runtime rt;
+    ScriptedScene();
+    return ScriptedDrive(rt, frameDt);
 }
 
 bool SameBits(const RunResult& a, const RunResult& b) {
@@ -119,6 +138,26 @@ TEST(PhysicsWorld, SameInputsGiveTheSameTrajectoryBitForBit) {
     EXPECT_GT(glm::length(first.position), 30.0f);
     EXPECT_EQ(first.triggers, 1u);
     EXPECT_GT(first.collisions, 0u);
+}
+
+// The drive again in the same scene, after the world started afresh with a new car, the coin it
+// took switched on again and the fence boards switched off and on (in the other order), is the
+// first drive bit for bit: a level restarted in place.
+TEST(PhysicsWorld, StartingAfreshInPlaceReplaysTheSceneBitForBit) {
+    engine::Runtime rt;
+    ScriptedWorld world = ScriptedScene();
+    const RunResult first = ScriptedDrive(rt, kDt);
+    ASSERT_EQ(first.triggers, 1u);
+    ASSERT_FALSE(world.coin->GetComponent<engine::Collider>()->enabled()) << "the coin was taken";
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        world.coin->GetComponent<engine::Collider>()->SetEnabled(true);
+        for (auto* f : world.fences) f->GetComponent<engine::Collider>()->SetEnabled(false);
+        for (auto it = world.fences.rbegin(); it != world.fences.rend(); ++it) (*it)->GetComponent<engine::Collider>()->SetEnabled(true);
+        engine::PhysicsSystem::Get().StartAfresh();
+        EXPECT_TRUE(SameBits(ScriptedDrive(rt, kDt), first));
+    }
+    EXPECT_TRUE(SameBits(ScriptedRun(kDt), first)) << "as a freshly built scene";
 }
 
 TEST(PhysicsWorld, SceneLoadResetsTheWorldButKeepsSurvivors) {

@@ -111,6 +111,7 @@ TEST(LevelCheck, EachBrokenLevelIsReportedByName) {
         {"reference run crashes", level, records, "crash", "the reference replay does not finish (it ends: crash)"},
         {"reference run of another car", level, Replaced(records, "\"time2Star\": 30}", "\"time2Star\": 30, \"referenceCar\": 2}"), "",
          "the reference replay drives car 0, the record's referenceCar is 2"},
+        {"reference run short of a split", level, records, "short", "the reference run does not go through split point 2 (at 72.1 m)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -121,6 +122,15 @@ TEST(LevelCheck, EachBrokenLevelIsReportedByName) {
             Replay r;
             r.gameVersion = "test";
             r.end = {"crash", 4.0f, 0, {0, 0, 0}};
+            r.Save(t.root / "replays" / "level2.replay");
+        }
+        if (row.replayEnd == "short") {  // driven straight on at 10 m/s, it never reaches the bend's split
+            Replay r;
+            r.gameVersion = "test";
+            r.steps = 300;
+            r.startStep = 45;
+            r.end = {"finish", 19.5f, 3, {0, 0, 0}};
+            for (int i = 0; i < r.steps; ++i) r.RecordPose(i, {0.0f, 0.5f, -0.2f * static_cast<float>(i)}, glm::quat(1, 0, 0, 0));
             r.Save(t.root / "replays" / "level2.replay");
         }
         const LevelReport r = t.Check(row.level);

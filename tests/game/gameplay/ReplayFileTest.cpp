@@ -1,7 +1,10 @@
-// The replay file: what is recorded comes back bit for bit, and a damaged file or one from
-// another game version is refused with a message that says which.
+// The replay file: what is recorded comes back bit for bit (the inputs, the poses on their grid,
+// the start step), a file of the old text format still reads, a damaged file or one from another
+// game version is refused with a message that says which, and a run is kept small.
+#include "engine/platform/Paths.h"
 #include "game/gameplay/Replay.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +31,109 @@ Replay Sample() {
     r.Record(3, {-1.1f, -std::nextafter(0.25f, 1.0f), 0.5f, true});      // every input at once
     r.end = {"finish", 23.500347f, 7, {64.6f, -0.0003f, -177.3f}};
     return r;
+}
+
+// A car driving a wavy line with a bump and a spin, its pose kept after every step.
+Replay WithPoses(int steps) {
+    Replay r = Sample();
+    r.steps = steps;
+    r.startStep = 3;
+    for (int i = 0; i < steps; ++i) {
+        const float t = static_cast<float>(i) * 0.02f;
+        const glm::vec3 at{3.0f * std::sin(t), i > 100 && i < 110 ? 0.3f : 0.0f, -9.0f * t};
+        const glm::quat turn = glm::angleAxis(0.4f * std::sin(t) + (i > 150 ? 3.0f : 0.0f), glm::vec3(0, 1, 0));
+        // q and -q alike: the kept rotation stays close to the one before.
+        r.RecordPose(i, at, i % 2 ? -turn : turn);
+    }
+    return r;
+}
+
+TEST(ReplayFile, PosesComeBackExactlyAsKeptAndCloseToTheCar) {
+    const Replay r = WithPoses(400);
+    ASSERT_EQ(r.poses.size(), 400u);
+    EXPECT_TRUE(r.HasPoses());
+    const std::string bytes = r.Bytes();
+    ASSERT_EQ(bytes.rfind("starlap-replay 2\n", 0), 0u) << "a look at the file says what it is";
+    const Replay back = Replay::Parse(bytes, "1.2.3");
+    EXPECT_EQ(back.startStep, 3);
+    EXPECT_EQ(back.end, r.end);
+    EXPECT_EQ(back.changes.size(), r.changes.size());
+    ASSERT_EQ(back.poses.size(), r.poses.size());
+    for (std::size_t i = 0; i < r.poses.size(); ++i) {
+        ASSERT_EQ(std::memcmp(&back.poses[i], &r.poses[i], sizeof(RunPose)), 0) << "pose " << i << " bit for bit";
+        const float t = static_cast<float>(i) * 0.02f;
+        EXPECT_NEAR(back.poses[i].position.x, 3.0f * std::sin(t), 0.5f / PoseGrid::kPerMetre);
+        if (i > 0) {
+            EXPECT_GT(glm::dot(back.poses[i].rotation, back.poses[i - 1].rotation), 0.0f) << "no sign flip at " << i;
+        }
+    }
+    const glm::quat kept = glm::normalize(back.poses[200].rotation);
+    const glm::quat car = glm::angleAxis(0.4f * std::sin(4.0f) + 3.0f, glm::vec3(0, 1, 0));
+    const double apart = 2.0 * std::acos(std::min(1.0, static_cast<double>(std::abs(glm::dot(kept, car)))));
+    EXPECT_LT(apart, glm::radians(0.02)) << "within two hundredths of a degree";
+    StepInput held;
+    std::size_t cursor = 0;
+    back.Apply(3, cursor, held);
+    EXPECT_EQ(held, (StepInput{-1.1f, -std::nextafter(0.25f, 1.0f), 0.5f, true}));
+}
+
+TEST(ReplayFile, TheOldTextFormatStillReadsWithoutPoses) {
+    const Replay r = WithPoses(10);
+    const std::string text = r.Text();
+    ASSERT_EQ(text.rfind("starlap-replay 1\n", 0), 0u);
+    const Replay back = Replay::Parse(text, "1.2.3");
+    EXPECT_EQ(back.end, r.end);
+    EXPECT_EQ(back.changes.size(), r.changes.size());
+    EXPECT_TRUE(back.poses.empty());
+    EXPECT_EQ(back.startStep, -1);
+    EXPECT_FALSE(back.HasPoses()) << "it plays back, but drives no ghost";
+}
+
+TEST(ReplayFile, ADamagedPackedFileIsRefusedSayingHow) {
+    const std::string good = WithPoses(300).Bytes();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    std::string flipped = good;
+    flipped[good.size() - 7] ^= 0x10;
+    std::string lying = good;  // the header's sizes no longer match the contents
+    lying[std::string("starlap-replay 2\n").size()] ^= 0x01;
+    const Row rows[] = {
+        {"cut short", good.substr(0, good.size() - 40), "damaged: cut short"},
+        {"cut in the header", good.substr(0, 20), "damaged: cut short"},
+        {"one byte changed", flipped, "damaged: the checksum does not match"},
+        {"bytes after it", good + "junk", "damaged: more bytes than the contents announce"},
+        {"sizes that lie", lying, "damaged"},
+        {"another game version", good, "recorded by starlap 1.2.3; this is starlap 2.0.0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            Replay::Parse(row.bytes, std::string(row.name) == std::string("another game version") ? "2.0.0" : "1.2.3");
+            ADD_FAILURE() << "accepted";
+        } catch (const ReplayError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The shipped reference runs are real drives with the bot's steering changing every step: each
+// keeps to 16 KB for a minute of driving (one of 60 s in 16 KB or less), poses included.
+TEST(ReplayFile, AMinuteOfDrivingKeepsTo16KB) {
+    namespace fs = std::filesystem;
+    int read = 0;
+    for (const auto& e : fs::directory_iterator(engine::Paths::AssetRoot() / "replays")) {
+        if (e.path().extension() != ".replay") continue;
+        SCOPED_TRACE(e.path().filename().string());
+        const Replay r = Replay::Load(e.path(), "");
+        if (!r.HasPoses()) continue;  // a run of the old format: its size is not this format's
+        ++read;
+        const double perMinute = static_cast<double>(fs::file_size(e.path())) * 3000.0 / r.steps;
+        EXPECT_LE(perMinute, 16.0 * 1024.0) << r.steps << " steps in " << fs::file_size(e.path()) << " bytes";
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST(ReplayFile, RecordsOnlyChangesAndPlaysBackEveryStepExactly) {
@@ -82,7 +189,7 @@ TEST(ReplayFile, RefusesDamagedFilesAndOtherVersions) {
         {"one byte changed", flipped, "1.2.3", "checksum does not match"},
         {"not a replay", "hello\n", "1.2.3", "not a replay file"},
         {"another game version", good, "1.3.0", "recorded by starlap 1.2.3; this is starlap 1.3.0"},
-        {"another format", replaced("starlap-replay 1", "starlap-replay 9"), "1.2.3", "replay format 9"},
+        {"another format", replaced("starlap-replay 1", "starlap-replay 9"), "1.2.3", "replay format 9, this game reads formats 1 and 2"},
         {"unknown input", replaced(" v 0x0p+0", " q 0x0p+0"), "1.2.3", "unknown input 'q'"},
         {"fewer changes", replaced("changes 10", "changes 11"), "1.2.3", "fewer changes than announced"},
         {"not a number", replaced("end finish 0x", "end finish zz"), "1.2.3", "end time is not a number"},
