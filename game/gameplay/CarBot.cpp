@@ -37,7 +37,13 @@ void CarBot::Press(Pedal p) {
     pedal_ = p;
 }
 
-void CarBot::Steer(float axis) { engine::Input::SetAxisSource("Horizontal", kAxisSource, std::clamp(axis, -1.0f, 1.0f)); }
+// On a grid of 1/1024 of full lock (a thirtieth of a degree of the wheels): no driver feels the
+// difference, and a run's tape, which keeps every value the car reads, packs to a third of the
+// size it has with the planner's raw floats.
+void CarBot::Steer(float axis) {
+    const float snapped = std::round(std::clamp(axis, -1.0f, 1.0f) * kSteerGrid) / kSteerGrid;
+    engine::Input::SetAxisSource("Horizontal", kAxisSource, snapped);
+}
 
 void CarBot::Awake() {
     RunEvents::Listen(*this, [this](RunEvent e, IngameManager&) {

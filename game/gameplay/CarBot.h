@@ -35,6 +35,7 @@ struct BotTuning {
 class CarBot : public engine::Component {
 public:
     static constexpr const char* kAxisSource = "bot";
+    static constexpr float kSteerGrid = 1024.0f;
 
     void Awake() override;
     void FixedUpdate() override;

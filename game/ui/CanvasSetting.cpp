@@ -87,28 +87,28 @@ void BuildVolume(CanvasSetting& s, engine::Transform& p) {
 }
 
 void BuildQuality(CanvasSetting& s, engine::Transform& p) {
-    Label(p, "QualityLabel", ui::At({0.235f, 0.635f}, {620, 60}), "GRAPHICS");
-    auto& down = ui::MakeButton("Btn_qualityDown", p, ui::At({0.085f, 0.55f}, {120, 110}), "◀", ui::style::Secondary());
+    Label(p, "QualityLabel", ui::At({0.235f, 0.655f}, {620, 60}), "GRAPHICS");
+    auto& down = ui::MakeButton("Btn_qualityDown", p, ui::At({0.085f, 0.571f}, {120, 100}), "◀", ui::style::Secondary());
     engine::Ref<CanvasSetting> self = &s;
     down.onClick.AddListener([self] {
         if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(true);
     });
-    auto& plate = ui::MakeImage("QualityPlate", p, ui::At({0.225f, 0.55f}, {300, 110}), col::kShade, "rounded");
+    auto& plate = ui::MakeImage("QualityPlate", p, ui::At({0.225f, 0.571f}, {300, 100}), col::kShade, "rounded");
     s.txt_quality = &ui::MakeText("txt_quality", plate.transform(), ui::Fill(), "", 54, col::kAccent);
-    auto& up = ui::MakeButton("Btn_qualityUp", p, ui::At({0.365f, 0.55f}, {120, 110}), "▶", ui::style::Secondary());
+    auto& up = ui::MakeButton("Btn_qualityUp", p, ui::At({0.365f, 0.571f}, {120, 100}), "▶", ui::style::Secondary());
     up.onClick.AddListener([self] {
         if (CanvasSetting* o = self.Get()) o->Btn_sellectQuality(false);
     });
-    s.txt_qualityNote = &ui::MakeText("txt_qualityNote", p, ui::At({0.235f, 0.465f}, {640, 50}), "", 32, col::kSoft,
+    s.txt_qualityNote = &ui::MakeText("txt_qualityNote", p, ui::At({0.235f, 0.492f}, {640, 44}), "", 32, col::kSoft,
                                       engine::TextAlign::MiddleLeft);
 }
 
 void BuildDisplay(CanvasSetting& s, engine::Transform& p) {
-    Label(p, "DisplayLabel", ui::At({0.235f, 0.375f}, {620, 60}), "DISPLAY");
+    Label(p, "DisplayLabel", ui::At({0.235f, 0.435f}, {620, 56}), "DISPLAY");
     engine::Ref<CanvasSetting> self = &s;
     for (auto [name, label, x, width, on] : {std::tuple{"Btn_windowed", "WINDOW", 0.13f, 290.0f, false},
                                              std::tuple{"Btn_fullscreen", "FULLSCREEN", 0.33f, 330.0f, true}}) {
-        auto& b = ui::MakeButton(name, p, ui::At({x, 0.29f}, {width, 100}), label, {s.sprNotChoose.color, col::kWhite, 40.0f});
+        auto& b = ui::MakeButton(name, p, ui::At({x, 0.354f}, {width, 90}), label, {s.sprNotChoose.color, col::kWhite, 40.0f});
         const bool fullscreen = on;
         b.onClick.AddListener([self, fullscreen] {
             if (CanvasSetting* o = self.Get()) o->Btn_fullscreen(fullscreen);
@@ -173,7 +173,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
     keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
     ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
     screen.quit = &BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
-    BuildGhostToggle(p, ui::At({0.235f, 0.29f}, {620, 92}));
+    BuildGhostToggle(p, ui::At({0.235f, 0.255f}, {620, 84}));
     return &canvas;
 }
 
