@@ -81,9 +81,13 @@ public:
         }
         throw ReplayError("damaged: a number runs on past 64 bits");
     }
-    std::int64_t Signed() {
+    // A signed number within `most` of zero either way, or the file is damaged at `what` (the
+    // sums a reader builds from them stay far from overflow).
+    std::int64_t Signed(const char* what, std::int64_t most) {
         const std::uint64_t z = Varint();
-        return static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
+        const std::int64_t v = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
+        if (v < -most || v > most) throw ReplayError(std::string("damaged: ") + what + " is out of range");
+        return v;
     }
     // A whole number from 0 to `most`, or the file is damaged at `what`.
     int Count(const char* what, std::int64_t most) {
@@ -195,7 +199,7 @@ std::vector<Replay::Change> GetChanges(Reader& r, int steps) {
     std::array<std::uint32_t, kInputKinds> last{};
     for (auto& c : changes) {
         auto& before = last[static_cast<std::size_t>(KindIndex(c.kind))];
-        const std::int64_t bits = static_cast<std::int64_t>(before) + r.Signed();
+        const std::int64_t bits = static_cast<std::int64_t>(before) + r.Signed("a change's value", 0xFFFFFFFFll);
         if (bits < 0 || bits > 0xFFFFFFFFll) throw ReplayError("damaged: a change's value is out of range");
         before = static_cast<std::uint32_t>(bits);
         c.value = FloatOf(before);
@@ -221,7 +225,7 @@ std::vector<RunPose> GetPoses(Reader& r, int steps) {
     std::vector<std::array<std::int64_t, 7>> q(static_cast<std::size_t>(count));
     for (int c = 0; c < 7; ++c) {
         for (std::size_t n = 0; n < q.size(); ++n) {
-            const std::int64_t v = Predicted(q, n, c) + r.Signed();
+            const std::int64_t v = Predicted(q, n, c) + r.Signed("a pose", 4 * kGridReach[c]);
             if (v < -kGridReach[c] || v > kGridReach[c]) throw ReplayError("damaged: a pose lies out of reach");
             q[n][static_cast<std::size_t>(c)] = v;
         }

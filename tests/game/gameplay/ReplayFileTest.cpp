@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,67 @@ TEST(ReplayFile, ADamagedPackedFileIsRefusedSayingHow) {
         SCOPED_TRACE(row.name);
         try {
             Replay::Parse(row.bytes, std::string(row.name) == std::string("another game version") ? "2.0.0" : "1.2.3");
+            ADD_FAILURE() << "accepted";
+        } catch (const ReplayError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Contents behind a sound checksum can still hold numbers no game wrote: a change or a pose so
+// far off that adding it up would overflow is refused as damage.
+TEST(ReplayFile, NumbersTooLargeBehindASoundChecksumAreRefused) {
+    auto varint = [](std::string& out, std::uint64_t v) {
+        while (v >= 0x80) {
+            out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+            v >>= 7;
+        }
+        out.push_back(static_cast<char>(v));
+    };
+    auto wrapped = [](const std::string& body) {
+        uLongf size = compressBound(static_cast<uLong>(body.size()));
+        std::string packed(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+                  static_cast<uLong>(body.size()), Z_BEST_SPEED);
+        packed.resize(size);
+        std::string file = "starlap-replay 2\n";
+        for (std::uint32_t v : {static_cast<std::uint32_t>(packed.size()), static_cast<std::uint32_t>(body.size()),
+                                static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(packed.data()),
+                                                                 static_cast<uInt>(packed.size())))}) {
+            for (int i = 0; i < 4; ++i) file.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+        return file + packed;
+    };
+    // The fields up to the input changes: version "1", level 0, car 0, 2 steps, start step 0,
+    // a finish, then the time, the coins and the end position.
+    auto head = [&] {
+        std::string b;
+        varint(b, 1);
+        b += "1";
+        for (std::uint64_t v : {0u, 0u, 2u, 1u, 1u}) varint(b, v);
+        b.append(4, '\0');
+        varint(b, 0);
+        b.append(12, '\0');
+        return b;
+    };
+    const std::uint64_t huge = 0x7FFFFFFFFFFFFFF0ull;  // zigzag: far beyond any value or pose
+    std::string change = head();
+    for (std::uint64_t v : {std::uint64_t{1}, std::uint64_t{0}, std::uint64_t{0}, huge}) varint(change, v);
+    std::string pose = head();
+    varint(pose, 0);  // no changes
+    varint(pose, 2);  // two poses, their first coordinate far off
+    varint(pose, huge);
+    pose.append(13, '\0');  // the rest of the two poses' fourteen numbers
+    struct Row {
+        const char* name;
+        std::string body;
+        const char* message;
+    };
+    for (const Row& row : {Row{"a change", change, "damaged: a change's value is out of range"},
+                           Row{"a pose", pose, "damaged: a pose is out of range"}}) {
+        SCOPED_TRACE(row.name);
+        try {
+            Replay::Parse(wrapped(row.body), "");
             ADD_FAILURE() << "accepted";
         } catch (const ReplayError& e) {
             EXPECT_NE(std::string(e.what()).find(row.message), std::string::npos) << e.what();
