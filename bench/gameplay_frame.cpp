@@ -24,13 +24,16 @@ void BM_GameplayFrame(benchmark::State& state) {
     benchgame::Game game(rt);
     int restarts = 0;
     std::uint64_t allocations = 0, counted = 0, steadyAllocations = 0, steady = 0;
-    int events = 0;
+    int events = 0, eventsSeen = 0;
     auto answers = [] {
         const auto* m = sdk::MediationNetwork::Find();
         const auto* d = sdk::DirectNetwork::Find();
         return (m ? m->answersGiven() : 0) + (d ? d->answersGiven() : 0);
     };
-    starlap::RunEvents::Listen(*starlap::UIManager::ins, [&events](starlap::RunEvent, starlap::IngameManager&) { ++events; });
+    starlap::RunEvents::Listen(*starlap::UIManager::ins, [&events, &eventsSeen](starlap::RunEvent, starlap::IngameManager&) {
+        ++events;
+        ++eventsSeen;
+    });
     for (auto _ : state) {
         const std::uint64_t before = benchalloc::Count();
         const std::uint64_t answered = answers();
@@ -52,6 +55,7 @@ void BM_GameplayFrame(benchmark::State& state) {
         events = 0;
     }
     state.counters["restarts"] = restarts;
+    state.counters["run_events"] = eventsSeen;
     state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
     state.counters["allocs_per_steady_frame"] = steady ? static_cast<double>(steadyAllocations) / static_cast<double>(steady) : 0.0;
 }

@@ -73,8 +73,11 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 Camera* Camera::main() {
+    // Kept from call to call: asked every frame, finding the camera allocates nothing.
+    thread_local std::vector<Camera*> cameras;
+    ComponentRegistry<Camera>::Collect(cameras);
     Camera* best = nullptr;
-    for (Camera* c : ComponentRegistry<Camera>::All()) {
+    for (Camera* c : cameras) {
         if (!c->isActiveAndEnabled()) continue;
         const bool tagged = c->gameObject().CompareTag("MainCamera");
         const bool bestTagged = best && best->gameObject().CompareTag("MainCamera");

@@ -34,12 +34,20 @@ std::string GhostLine::Text() {
     return std::string("GHOST: ") + RunSourceLabel(m->rival().source);
 }
 
+int GhostLine::Which() {
+    if (ReplayLaunch::watching != RunSource::None) return 1 + static_cast<int>(ReplayLaunch::watching);
+    const IngameManager* m = IngameManager::ins.Get();
+    if (!m || !m->rival().HasGhost() || !GhostCar::Enabled()) return 0;
+    return 100 + static_cast<int>(m->rival().source);
+}
+
 void GhostLine::Update() {
-    std::string now = Text();
+    const int now = Which();
     if (now == shown_) return;
-    shown_ = std::move(now);
-    txt_ghost->SetText(shown_);
-    if (plate) plate->SetActive(!shown_.empty());
+    shown_ = now;
+    const std::string text = Text();
+    txt_ghost->SetText(text);
+    if (plate) plate->SetActive(!text.empty());
 }
 
 // [SECTION] the settings' row ------------------------------------------------------------------

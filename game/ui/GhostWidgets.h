@@ -27,7 +27,10 @@ public:
     static std::string Text();
 
 private:
-    std::string shown_ = "\x01";  // nothing shown yet
+    // Which of the lines Text() can say is due now, as a number: telling it every frame builds
+    // no text.
+    static int Which();
+    int shown_ = -1;  // nothing shown yet
 };
 
 // Under `levelPlate` (the HUD's level label), left aligned with it.
