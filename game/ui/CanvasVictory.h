@@ -27,6 +27,8 @@ public:
     engine::Ref<engine::GameObject> btn_x3;  // hidden once the gold has been tripled
 
     void Open() override;
+    // Escape or pad B: HOME, the way back out of the level (NEXT goes on to the next one).
+    void BackKey() override;
 
     void Btn_x3Coin();
     void Btn_Next();
