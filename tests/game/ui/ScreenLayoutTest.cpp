@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/ads/AdsSDK.h"
 #include "game/ads/MaxManager.h"
 #include "game/ui/AdOverlay.h"
@@ -285,6 +286,69 @@ const Visit kVisits[] = {
          return w.Press(kMenu + "obj_homePanel/btn_nextCar");
      }},
 };
+
+// However the player comes back to the main menu, one banner is drawn, at the top, and no MREC:
+// counted in what is drawn, so a second overlay or a banner shown twice would show as two.
+TEST(ScreenLayoutTest, TheMainMenuDrawsOneBannerAtTheTopHoweverItIsReached) {
+    struct Way {
+        const char* name;
+        ::testing::AssertionResult (*reach)(Walk&);
+    };
+    const Way ways[] = {
+        {"the calendar's close", [](Walk& w) { return w.MainMenu(); }},
+        {"the settings' close",
+         [](Walk& w) {
+             if (auto r = w.MainMenu(); !r) return r;
+             if (auto r = w.Press(kMenu + "btn_settings"); !r) return r;
+             return w.Press(kUi + "UICSetting/Panel/CloseButton");
+         }},
+        {"the level map's back",
+         [](Walk& w) {
+             if (auto r = w.MainMenu(); !r) return r;
+             if (auto r = w.Press(kMenu + "obj_homePanel/btn_play"); !r) return r;
+             return w.Press(kUi + "UICLevels/Btn_Close");
+         }},
+        {"the pause menu's HOME",
+         [](Walk& w) {
+             if (auto r = w.Paused(); !r) return r;
+             return w.GoHome(kGameplay + "obj_GameMenu/Panel/Btn_goHome");
+         }},
+        {"the fail screen's HOME after its settings",
+         [](Walk& w) {
+             if (auto r = w.Crashed(); !r) return r;
+             if (auto r = w.Press(kUi + "UICFail/Panel/Btn_OpenSetting"); !r) return r;
+             if (auto r = w.Press(kUi + "UICSetting/Panel/CloseButton"); !r) return r;
+             return w.GoHome(kUi + "UICFail/Panel/Btn_backToHome");
+         }},
+        {"the victory screen's HOME",
+         [](Walk& w) {
+             if (auto r = w.Level(0); !r) return r;
+             w.Touch("Start");
+             w.Run(0.5);
+             w.Touch("Finish");
+             if (auto r = w.Await(UIID::UICVictory); !r) return r;
+             return w.GoHome(kUi + "UICVictory/Panel/Btn_replay");
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Walk w;
+        ASSERT_TRUE(w.Prepare());
+        ASSERT_TRUE(way.reach(w));
+        for (double after : {0.1, 1.5, 5.0}) {  // a banner due back after an MREC, a refreshed banner
+            w.Run(after);
+            int banners = 0, mrecs = 0;
+            for (const auto& item : engine::BuildUiDrawList(1280, 720)) {
+                const std::string path = item.path();
+                banners += path == "AdOverlay/Banner";
+                mrecs += path == "AdOverlay/Mrec";
+            }
+            EXPECT_EQ(banners, 1) << after << " s after";
+            EXPECT_EQ(mrecs, 0) << after << " s after";
+            EXPECT_EQ(AdsDrawn(), kTopBanner);
+        }
+    }
+}
 
 TEST(ScreenLayoutTest, TheWalkReachesEveryScreen) {
     std::set<UIID> reached;
