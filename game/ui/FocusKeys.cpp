@@ -1,6 +1,7 @@
 #include "game/ui/FocusKeys.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiFocus.h"
 #include "game/core/GamePause.h"
@@ -18,7 +19,8 @@ using engine::KeyCode;
 using engine::UiFocus;
 
 namespace {
-constexpr float kSliderStep = 0.1f;  // of a slider's range, per press of Left or Right
+constexpr float kSliderStep = 0.1f;     // of a slider's range, per press of Left or Right
+constexpr int kLookEveryFrames = 6;     // while nothing can take the focus: a tenth of a second
 }  // namespace
 
 void FocusKeys::Awake() {
@@ -56,9 +58,14 @@ void FocusKeys::UseKeys() {
 
 // While the keys are in use (the ring is shown), a focus that went with its screen or widget, or
 // that something now covers, goes at once to the first widget the keys can reach, so the ring
-// always shows where Return would press.
+// always shows where Return would press. Looking over every widget costs a hit test each (a third
+// of a millisecond on the level map), so while nothing can be reached (a loading overlay, an ad
+// without its close yet) it looks again only every few frames.
 void FocusKeys::FollowScreen() {
-    if (UiFocus::ringShown() && !UiFocus::FocusedReachable()) UiFocus::EnsureFocus();
+    if (!UiFocus::ringShown() || UiFocus::FocusedReachable()) return;
+    const std::int64_t frame = engine::Time::frameCount();
+    if (frame < nextLook_) return;
+    if (!UiFocus::EnsureFocus()) nextLook_ = frame + kLookEveryFrames;
 }
 
 void FocusKeys::Update() {

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -34,6 +35,7 @@ private:
     void FollowScreen();
 
     std::vector<engine::KeyCode> used_;
+    std::int64_t nextLook_ = 0;  // the frame FollowScreen may look for a widget again
 };
 
 }  // namespace starlap
