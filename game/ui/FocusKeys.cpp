@@ -63,6 +63,10 @@ void FocusKeys::UseKeys() {
 // without its close yet) it looks again only every few frames.
 void FocusKeys::FollowScreen() {
     if (!UiFocus::ringShown() || UiFocus::FocusedReachable()) return;
+    // Over a level the HUD's pause button is for the pointer: between the finish line and the
+    // victory screen the ring stays away, and comes back with a menu (pause, an ad, the results).
+    const UICanvas* top = UIManager::ins ? UIManager::ins->BackTopUI() : nullptr;
+    if (top && top->UI_ID == UIID::UICGamePlay && !GamePause::Paused()) return;
     const std::int64_t frame = engine::Time::frameCount();
     if (frame < nextLook_) return;
     if (!UiFocus::EnsureFocus()) nextLook_ = frame + kLookEveryFrames;

@@ -134,6 +134,17 @@ TEST_F(FocusKeysTest, WhileTheKeysAreInUseTheRingFollowsTheScreens) {
     rig.Frames(2);
     EXPECT_FALSE(RingDrawn()) << "after a click the ring waits for a key";
     EXPECT_EQ(FocusedName(), "(none)");
+
+    UiFocus::ShowRing(true);
+    ASSERT_TRUE(rig.StartLevel(0));
+    rig.Touch("Start");
+    rig.Run(1.0);
+    rig.Touch("Finish");
+    rig.Run(1.0);
+    EXPECT_EQ(FocusedName(), "(none)") << "between the finish and the results the HUD's pause button gets no ring";
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.IsOpenedUI(UIID::UICVictory); }, 3.0, "the victory screen"));
+    rig.Frames(1);
+    EXPECT_EQ(FocusedName(), "Btn_Next");
 }
 
 // Escape and pad B press the button a player leaves a screen by: the calendar's close, and HOME
