@@ -1,7 +1,8 @@
 // Cost of the UI model on a screen like the level map: a grid of 30 level buttons with
 // labels and stars over six stacked screens. Building the draw list is a frame's UI work (with
 // the keys' focus ring on a button it also checks that nothing covers the button); a click is two
-// hit tests and the handler.
+// hit tests and the handler. The keys' focus, while its ring is shown, checks each frame that its
+// button can still be pressed, and looks for another when it cannot.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -91,6 +92,36 @@ void BM_BuildUiDrawListWithFocusRing(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_BuildUiDrawListWithFocusRing)->Unit(benchmark::kMicrosecond);
+
+// The keys' per-frame check while the ring is shown: is the focused button still pressable?
+void BM_FocusStillReachable(benchmark::State& state) {
+    LevelMap map;
+    engine::UiFocus::Focus(map.lastButton);
+    engine::UiFocus::ShowRing(true);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::UiFocus::FocusedReachable());
+    engine::UiFocus::Reset();
+}
+BENCHMARK(BM_FocusStillReachable)->Unit(benchmark::kMicrosecond);
+
+// The worst frame of the ring following the screens: the focus is gone and something covers
+// every button (a loading overlay, a full-screen ad), so each frame looks for one and finds none.
+void BM_FocusLookedForUnderACover(benchmark::State& state) {
+    LevelMap map;
+    auto* cover = GameObject::Create("Cover");
+    cover->AddComponent<engine::Canvas>().sortingOrder = 10;
+    cover->AddComponent<engine::CanvasScaler>();
+    engine::RectTransform::Of(*cover).Stretch();
+    Rect("Blocker", *cover, {0, 0}, {4000, 4000}).AddComponent<engine::Image>();
+    map.rt.Frame(1.0f / 60.0f);
+    engine::UiFocus::ShowRing(true);
+    for (auto _ : state) {
+        engine::UiFocus::Focus(nullptr);
+        benchmark::DoNotOptimize(engine::UiFocus::EnsureFocus());
+    }
+    if (engine::UiFocus::Focused()) state.SkipWithError("a covered button took the focus");
+    engine::UiFocus::Reset();
+}
+BENCHMARK(BM_FocusLookedForUnderACover)->Unit(benchmark::kMicrosecond);
 
 void BM_ClickThroughHitTesting(benchmark::State& state) {
     LevelMap map;

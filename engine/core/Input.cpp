@@ -32,6 +32,7 @@ size_t Index(KeyCode k) { return static_cast<size_t>(k); }
 bool Input::GetKey(KeyCode key) { return S().held[Index(key)] || S().down[Index(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return S().down[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().up[Index(key)]; }
+void Input::UseKeyDown(KeyCode key) { S().down[Index(key)] = false; }
 
 float Input::GetAxis(std::string_view axis) {
     auto it = S().axes.find(axis);

@@ -36,6 +36,9 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);  // went down this frame
     static bool GetKeyUp(KeyCode key);    // went up this frame
+    // The press has done its work: GetKeyDown reads false for the rest of this frame, so a screen
+    // that the press itself opened cannot take it for a press of its own. A key still held stays held.
+    static void UseKeyDown(KeyCode key);
     static float GetAxis(std::string_view axis);
     // One source's share of an axis (0 when it never fed it): "gamepad" on "Horizontal" is the stick.
     static float GetAxisSource(std::string_view axis, std::string_view source);

@@ -105,17 +105,13 @@ void Emit(const UiNode& node, const Graphic& g, glm::vec2 screen, std::vector<Ui
     ++used;
 }
 
-// The keys' focus: a frame of four bars around the focused widget, over everything.
-void EmitFocusRing(glm::vec2 screen, std::vector<UiDrawItem>& out, std::size_t& used) {
-    const float scale = std::max(screen.y / 1080.0f, 0.5f);
-    const float bar = 6.0f * scale;
-    UiRect r;
-    if (!UiFocus::RingRect(screen, 8.0f * scale, r)) return;
+// Four bars of `width` just outside `r`.
+void EmitFrame(const UiRect& r, float width, const glm::vec4& color, std::vector<UiDrawItem>& out, std::size_t& used) {
     const UiRect bars[] = {
-        {{r.min.x - bar, r.min.y - bar}, {r.max.x + bar, r.min.y}},
-        {{r.min.x - bar, r.max.y}, {r.max.x + bar, r.max.y + bar}},
-        {{r.min.x - bar, r.min.y}, {r.min.x, r.max.y}},
-        {{r.max.x, r.min.y}, {r.max.x + bar, r.max.y}},
+        {{r.min.x - width, r.min.y - width}, {r.max.x + width, r.min.y}},
+        {{r.min.x - width, r.max.y}, {r.max.x + width, r.max.y + width}},
+        {{r.min.x - width, r.min.y}, {r.min.x, r.max.y}},
+        {{r.max.x, r.min.y}, {r.max.x + width, r.max.y}},
     };
     for (const UiRect& b : bars) {
         if (used == out.size()) out.emplace_back();
@@ -123,10 +119,23 @@ void EmitFocusRing(glm::vec2 screen, std::vector<UiDrawItem>& out, std::size_t& 
         item = UiDrawItem{};
         item.min = b.min;
         item.max = b.max;
-        item.color = UiFocus::ringColor();
+        item.color = color;
         item.canvasSortingOrder = std::numeric_limits<int>::max();
         item.object = UiFocus::Focused();
     }
+}
+
+// The keys' focus: a frame of four bars around the focused widget, over everything, with a
+// dark edge on both sides, so it shows on a button of its own colour and on a light backdrop.
+void EmitFocusRing(glm::vec2 screen, std::vector<UiDrawItem>& out, std::size_t& used) {
+    const float scale = std::max(screen.y / 1080.0f, 0.5f);
+    const float bar = 6.0f * scale;
+    const float edge = 3.0f * scale;
+    UiRect r;
+    if (!UiFocus::RingRect(screen, 8.0f * scale, r)) return;
+    const UiRect inner{r.min + glm::vec2(edge), r.max - glm::vec2(edge)};
+    EmitFrame(inner, 2.0f * edge + bar, UiFocus::ringEdgeColor(), out, used);
+    EmitFrame(r, bar, UiFocus::ringColor(), out, used);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct FocusState {
     Ref<GameObject> focused;
     bool ringShown = false;
     glm::vec4 ringColor{1.0f, 0.8f, 0.2f, 1.0f};
+    glm::vec4 ringEdgeColor{0.05f, 0.06f, 0.1f, 1.0f};
 };
 
 FocusState& F() {
@@ -41,6 +42,14 @@ bool Reaches(GameObject& widget) {
         if (&t->gameObject() == &widget) return true;
     }
     return false;
+}
+
+// A widget whose centre is level with the focused one (within its height, for Up and Down; its
+// width, for Left and Right) is beside it, not that way: Down from a button at the bottom right
+// must not jump to one at the bottom left that sits a few pixels lower.
+bool Beside(const UiRect& from, glm::vec2 centre, UiFocus::Dir d) {
+    const bool vertical = d == UiFocus::Dir::Up || d == UiFocus::Dir::Down;
+    return vertical ? centre.y >= from.min.y && centre.y <= from.max.y : centre.x >= from.min.x && centre.x <= from.max.x;
 }
 
 bool ReachableSelectable(GameObject& widget) {
@@ -100,16 +109,18 @@ bool UiFocus::EnsureFocus() {
 bool UiFocus::Move(Dir d) {
     if (!EnsureFocus()) return false;
     GameObject* from = Focused();
-    const glm::vec2 at = BoundsOf(*from).center();
+    const UiRect fromRect = BoundsOf(*from);
+    const glm::vec2 at = fromRect.center();
     const glm::vec2 way = d == Dir::Up ? glm::vec2(0, -1) : d == Dir::Down ? glm::vec2(0, 1) : d == Dir::Left ? glm::vec2(-1, 0) : glm::vec2(1, 0);
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : Reachable()) {
         if (&s->gameObject() == from) continue;
-        const glm::vec2 off = BoundsOf(s->gameObject()).center() - at;
+        const glm::vec2 c = BoundsOf(s->gameObject()).center();
+        const glm::vec2 off = c - at;
         const float along = off.x * way.x + off.y * way.y;
-        if (along <= 1.0f) continue;  // not that way
         const float aside = std::abs(off.x * way.y - off.y * way.x);
+        if (along <= 1.0f || Beside(fromRect, c, d)) continue;  // not that way
         const float score = along + 2.0f * aside;
         if (score < bestScore) {
             bestScore = score;
@@ -134,6 +145,8 @@ bool UiFocus::ringShown() { return F().ringShown; }
 void UiFocus::ShowRing(bool shown) { F().ringShown = shown; }
 void UiFocus::SetRingColor(const glm::vec4& color) { F().ringColor = color; }
 glm::vec4 UiFocus::ringColor() { return F().ringColor; }
+void UiFocus::SetRingEdgeColor(const glm::vec4& color) { F().ringEdgeColor = color; }
+glm::vec4 UiFocus::ringEdgeColor() { return F().ringEdgeColor; }
 
 bool UiFocus::RingRect(glm::vec2 screen, float margin, UiRect& out) {
     GameObject* f = Focused();

@@ -36,8 +36,9 @@ public:
     // When the focus is gone (or was never set), takes the first one of what is reachable now.
     // Returns whether something has the focus afterwards.
     static bool EnsureFocus();
-    // Moves toward `d`: the nearest reachable widget whose centre lies that way, favouring ones
-    // straight ahead over ones off to the side. False (focus unchanged) when there is none.
+    // Moves toward `d`: the nearest reachable widget whose centre lies that way, past the focused
+    // widget's own edge (one level with it is beside it), favouring ones straight ahead over ones
+    // off to the side. False (focus unchanged) when there is none.
     static bool Move(Dir d);
     // Clicks the focused widget at its centre; false when nothing reachable has the focus.
     static bool Press();
@@ -46,6 +47,9 @@ public:
     static void ShowRing(bool shown);
     static void SetRingColor(const glm::vec4& color);
     static glm::vec4 ringColor();
+    // The dark edge drawn on both sides of the ring.
+    static void SetRingEdgeColor(const glm::vec4& color);
+    static glm::vec4 ringEdgeColor();
     // The focused widget's rectangle on a screen of `screen` pixels, grown by `margin`; false
     // when the ring is hidden or nothing reachable has the focus.
     static bool RingRect(glm::vec2 screen, float margin, UiRect& out);

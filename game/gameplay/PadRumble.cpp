@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/core/DataManager.h"
 #include "game/gameplay/CarController.h"
 #include "game/gameplay/IngameManager.h"
 #include "game/gameplay/RunEvents.h"
@@ -13,11 +14,23 @@
 
 namespace starlap {
 
+namespace {
+
+// The player's vibration setting covers the pad's motors as it does a phone's.
+bool VibrationOn() {
+    const DataManager* dm = DataManager::ins.Get();
+    return !dm || !dm->playerData || dm->playerData->isVibrate;
+}
+
+void Pulse(const RumbleTuning::Pulse& p) {
+    if ((p.low > 0.0f || p.high > 0.0f) && VibrationOn()) engine::Gamepads::Rumble(p.low, p.high, p.seconds);
+}
+
+}  // namespace
+
 void PadRumble::Awake() {
     RunEvents::Listen(*this, [this](RunEvent e, IngameManager&) {
-        if (e != RunEvent::Crashed) return;
-        const auto& p = tuning.crash;
-        engine::Gamepads::Rumble(p.low, p.high, p.seconds);
+        if (e == RunEvent::Crashed) Pulse(tuning.crash);
     });
 }
 
@@ -49,7 +62,7 @@ void PadRumble::FixedUpdate() {
     if (airborne_ >= tuning.airborneFor) {
         const auto pulse = tuning.Landing(fallSpeed_);
         engine::Log::Debug("car: lands at {:.1f} m/s after {:.2f} s in the air", fallSpeed_, airborne_);
-        if (pulse.low > 0.0f || pulse.high > 0.0f) engine::Gamepads::Rumble(pulse.low, pulse.high, pulse.seconds);
+        Pulse(pulse);
     }
     airborne_ = 0.0f;
 }

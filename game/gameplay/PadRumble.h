@@ -1,7 +1,8 @@
 // A game pad's answer to a rough run: a rumble when the car blows up (a hazard, the sea) and when
-// it lands hard after a jump or a drop, stronger the harder it lands. It asks engine::Gamepads, so
-// without a pad that has motors (and always headless) it asks nothing of anyone. It sits on the
-// in-game manager's object; the numbers are data (`padRumble` in assets/config/gameplay.json).
+// it lands hard after a jump or a drop, stronger the harder it lands, while the player's vibration
+// setting (`isVibrate` in the record) is on. It asks engine::Gamepads, so without a pad that has
+// motors (and always headless) it asks nothing of anyone. It sits on the in-game manager's object;
+// the numbers are data (`padRumble` in assets/config/gameplay.json).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -101,6 +101,10 @@ void CanvasDailyLogin::Open() {
     }
 }
 
+void CanvasDailyLogin::BackKey() {
+    if (gameObject().activeSelf()) Close();
+}
+
 void CanvasDailyLogin::Close() {
     UICanvas::Close();
     AdsManager::ins->ShowInterstitial("", nullptr, false);

@@ -51,6 +51,8 @@ public:
     void Open() override;
     // The close button: back to the main menu, by way of an interstitial request.
     void Close() override;
+    // Escape or pad B: as the close button.
+    void BackKey() override;
 
 private:
     engine::RoutineHandle countdown_;

@@ -124,11 +124,16 @@ void CanvasMainMenu::ShowDailyGift() {
 
 namespace {
 using engine::KeyCode;
-bool AnyDown(std::initializer_list<KeyCode> keys) {
+// One of `keys` went down; the press is then spent, so the screen it may open takes none of it.
+bool TakeDown(std::initializer_list<KeyCode> keys) {
+    bool down = false;
     for (KeyCode k : keys) {
-        if (engine::Input::GetKeyDown(k)) return true;
+        if (engine::Input::GetKeyDown(k)) down = true;
     }
-    return false;
+    if (down) {
+        for (KeyCode k : keys) engine::Input::UseKeyDown(k);
+    }
+    return down;
 }
 }  // namespace
 
@@ -144,8 +149,8 @@ bool CanvasMainMenu::KeepsKey(KeyCode key) const {
 void CanvasMainMenu::Update() {
     if (UIManager::ins->BackTopUI() != this || !UIManager::ins->KeysReachScreens()) return;
     if (!KeepsKey(KeyCode::LeftArrow)) return;  // a notice or the paint panel is up
-    if (AnyDown({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft})) Btn_ViewNextCar(true);
-    if (AnyDown({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight})) Btn_ViewNextCar(false);
+    if (TakeDown({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft})) Btn_ViewNextCar(true);
+    if (TakeDown({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight})) Btn_ViewNextCar(false);
 }
 
 void CanvasMainMenu::ShowGold() {

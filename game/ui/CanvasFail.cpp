@@ -52,6 +52,10 @@ void CanvasFail::Btn_replay() { Leave(Constant::SCENE_GAMEPLAY); }
 
 void CanvasFail::Btn_backToHome() { Leave(Constant::SCENE_HOME); }
 
+void CanvasFail::BackKey() {
+    if (gameObject().activeSelf()) Btn_backToHome();
+}
+
 void CanvasFail::Leave(const char* scene) {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     if (IngameManager::ins) IngameManager::ins->Abandon();

@@ -14,6 +14,8 @@ public:
     engine::Ref<engine::Text> txt_level;
 
     void Open() override;
+    // Escape or pad B: HOME, the way back out of the level (REPLAY stays in it).
+    void BackKey() override;
 
     void Btn_replay();
     void Btn_backToHome();

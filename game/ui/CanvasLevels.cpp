@@ -19,7 +19,7 @@
 #include "game/ui/UiBuild.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -337,22 +337,34 @@ bool CanvasLevels::KeepsKey(engine::KeyCode key) const {
 void CanvasLevels::Update() {
     using engine::Input;
     using engine::KeyCode;
-    auto any = [](std::initializer_list<KeyCode> keys) {
-        for (KeyCode k : keys) {
-            if (Input::GetKeyDown(k)) return true;
-        }
-        return false;
+    using Keys = std::array<KeyCode, 3>;
+    static constexpr Keys kLeft = {KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft};
+    static constexpr Keys kRight = {KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight};
+    static constexpr Keys kPlay = {KeyCode::Return, KeyCode::Space, KeyCode::PadA};
+    auto any = [](const Keys& keys) { return std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return Input::GetKeyDown(k); }); };
+    // The press is the map's: a screen it opens (or the scene it starts) does not take it too.
+    auto use = [](const Keys& keys) {
+        for (KeyCode k : keys) Input::UseKeyDown(k);
     };
-    const bool left = any({KeyCode::LeftArrow, KeyCode::PadLeft, KeyCode::PadStickLeft});
-    const bool right = any({KeyCode::RightArrow, KeyCode::PadRight, KeyCode::PadStickRight});
-    const bool load = any({KeyCode::Return, KeyCode::Space, KeyCode::PadA}) && KeepsKey(KeyCode::Return);
+    const bool left = any(kLeft);
+    const bool right = any(kRight);
+    const bool load = any(kPlay) && KeepsKey(KeyCode::Return);
     if (!left && !right && !load) return;
     // Keys act while the map is the top screen, uncovered, and no scene change is pending.
     if (UIManager::ins->BackTopUI() != this) return;
     if (!UIManager::ins->KeysReachScreens()) return;
-    if (left) Step(-1);
-    if (right) Step(1);
-    if (load) Btn_LoadLevel();
+    if (left) {
+        Step(-1);
+        use(kLeft);
+    }
+    if (right) {
+        Step(1);
+        use(kRight);
+    }
+    if (load) {
+        Btn_LoadLevel();
+        use(kPlay);
+    }
 }
 
 void CanvasLevels::Close() {

@@ -42,6 +42,10 @@ namespace {
 
 constexpr float kPictureScale = 0.38f;  // a 1920x1080 layout shown 730x410
 constexpr const char* kCalibrate = "CALIBRATE TILT";
+// The row under the scheme's picture: KEYS & PAD alone, or beside CALIBRATE TILT.
+const ui::Place kKeysAlone = ui::At({0.72f, 0.05f}, {560, 80});
+const ui::Place kKeysBeside = ui::At({0.601f, 0.05f}, {370, 80});
+const ui::Place kCalibrateBeside = ui::At({0.839f, 0.05f}, {370, 80});
 constexpr const char* kQualityNotes[] = {
     "No shadows, lighter effects: the smoothest",
     "Sharp shadows near the car",
@@ -138,10 +142,19 @@ void BuildSchemes(CanvasSetting& s, engine::Transform& p) {
     ui::MakeText("Line1", tilt.transform(), ui::Band({0, 0.5f}, {1, 1}), "Steering by tilting the device", 44, col::kWhite);
     ui::MakeText("Line2", tilt.transform(), ui::Band({0, 0}, {1, 0.5f}), "Pick A-D for on-screen controls", 36, col::kSoft);
     s.obj_tilt = &tilt;
-    auto& calibrate = ui::MakeButton("btn_calibrateTilt", tilt.transform(), ui::At({0.5f, -0.35f}, {480, 100}), kCalibrate,
-                                     ui::style::Secondary());
+}
+
+// Under the scheme's picture: the keys and the pad are the other way to drive, and a pad with a
+// motion sensor can be zeroed for tilt steering. The two share the row while the pad is there.
+void BuildPadRow(CanvasSetting& s, engine::Transform& p) {
+    auto& keys = ui::MakeButton("Btn_openKeyBindings", p, kKeysAlone, "KEYS & PAD ▶", ui::style::Secondary());
+    keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
+    ui::OnClick(keys, s, &CanvasSetting::Btn_openKeyBindings);
+    s.btn_openKeyBindings = &keys.gameObject();
+    auto& calibrate = ui::MakeButton("btn_calibrateTilt", p, kCalibrateBeside, kCalibrate, ui::style::Secondary());
     s.txt_calibrateTilt = calibrate.transform().Find("Label")->gameObject().GetComponent<engine::Text>();
-    s.txt_calibrateTilt->fontSize = 40;
+    s.txt_calibrateTilt->fontSize = 36;
+    s.txt_calibrateTilt->wrap = true;  // "STRAIGHT AHEAD NOW" takes two lines
     ui::OnClick(calibrate, s, &CanvasSetting::Btn_calibrateTilt);
     calibrate.gameObject().SetActive(false);
     s.btn_calibrateTilt = &calibrate.gameObject();
@@ -167,11 +180,7 @@ engine::GameObject* BuildSetting(engine::Transform* parent) {
                                 ui::style::Primary());
     more.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 44;
     ui::OnClick(more, screen, &CanvasSetting::Btn_openControllers);
-    // Under the scheme's picture: the keys and the pad are the other way to drive.
-    auto& keys = ui::MakeButton("Btn_openKeyBindings", p, ui::At({0.72f, 0.05f}, {560, 80}), "KEYS & PAD ▶",
-                                ui::style::Secondary());
-    keys.transform().Find("Label")->gameObject().GetComponent<engine::Text>()->fontSize = 40;
-    ui::OnClick(keys, screen, &CanvasSetting::Btn_openKeyBindings);
+    BuildPadRow(screen, p);
     screen.quit = &BuildQuitButton(p, ui::Corner({0, 1}, {220, 100}, {36, 32}), canvas.transform());
     BuildGhostToggle(p, ui::At({0.235f, 0.255f}, {620, 84}));
     return &canvas;
@@ -200,13 +209,21 @@ void CanvasSetting::Open() {
     ShowQuality();
     ShowDisplay();
     txt_calibrateTilt->SetText(kCalibrate);
+    ShowCalibration();
 }
 
 // The display may be switched by F11, and a pad plugged in or out, while the screen is open.
 void CanvasSetting::Update() {
     if (engine::Screen::fullscreen() != shownFullscreen_) ShowDisplay();
-    const bool offer = obj_tilt->activeSelf() && engine::Gamepads::hasMotionSensor();
-    if (btn_calibrateTilt->activeSelf() != offer) btn_calibrateTilt->SetActive(offer);
+    ShowCalibration();
+}
+
+// Offered while a pad with a motion sensor is connected, whatever the scheme.
+void CanvasSetting::ShowCalibration() {
+    const bool offer = engine::Gamepads::hasMotionSensor();
+    if (btn_calibrateTilt->activeSelf() == offer) return;
+    btn_calibrateTilt->SetActive(offer);
+    ui::Apply(engine::RectTransform::Of(*btn_openKeyBindings), offer ? kKeysBeside : kKeysAlone);
 }
 
 void CanvasSetting::BackKey() {

@@ -6,9 +6,9 @@
 // main menu at home, the fail screen in a level that has ended, nothing over a paused level.
 //
 // A scheme outside 0..3 (tilt steering, which only the remote setting can choose) marks no
-// button and shows no picture; the volume and quality still show. Its tilt part offers CALIBRATE
-// TILT while a pad with a motion sensor is connected: the attitude it is held in becomes straight
-// ahead (game/core/TiltCalibration).
+// button and shows no picture; the volume and quality still show. While a pad with a motion
+// sensor is connected, whatever the scheme, CALIBRATE TILT sits beside KEYS & PAD: the attitude
+// the pad is held in becomes straight ahead (game/core/TiltCalibration).
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -64,8 +64,9 @@ public:
     engine::Ref<engine::GameObject> obj_tilt;   // shown for a scheme outside 0..3
     engine::Ref<engine::Image> imgBtnWindowed;    // the display's two choices, chosen one marked
     engine::Ref<engine::Image> imgBtnFullscreen;
-    engine::Ref<engine::GameObject> btn_calibrateTilt;  // in obj_tilt, while a pad has a motion sensor
+    engine::Ref<engine::GameObject> btn_calibrateTilt;  // beside KEYS & PAD, while a pad has a motion sensor
     engine::Ref<engine::Text> txt_calibrateTilt;
+    engine::Ref<engine::GameObject> btn_openKeyBindings;
     engine::Ref<QuitGame> quit;  // the QUIT button's question
 
     void Open() override;
@@ -88,6 +89,7 @@ public:
 
 private:
     void ChooseControl(int id);
+    void ShowCalibration();
     void HideAllChoose();
     void ShowQuality();
     void ShowDisplay();

@@ -183,6 +183,10 @@ void CanvasVictory::Btn_Next() {
     Close();
 }
 
+void CanvasVictory::BackKey() {
+    if (gameObject().activeSelf()) Btn_replay();
+}
+
 void CanvasVictory::Btn_replay() {
     AdsManager::ins->ShowInterstitial("", nullptr, false);
     SoundManager::PlayEfxSound(SoundManager::ins->UIClick);

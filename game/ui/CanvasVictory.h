@@ -30,6 +30,8 @@ public:
     engine::Ref<SplitList> splitList;        // the run's splits against its rival, beside the panel
 
     void Open() override;
+    // Escape or pad B: HOME, the way back out of the level (NEXT goes on to the next one).
+    void BackKey() override;
 
     void Btn_x3Coin();
     void Btn_Next();

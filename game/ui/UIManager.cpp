@@ -43,7 +43,12 @@ void UIManager::LateUpdate() {
     if (!(Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::PadB)) || !KeysReachScreens()) return;
     starlap::UICanvas* top = BackTopUI();
     if (!top) return;
-    if (const auto* action = FindBackAction(top)) (*action)();
+    const auto* action = FindBackAction(top);
+    if (!action) return;
+    (*action)();
+    // One press goes back one screen, even when the screen it opens goes back too.
+    Input::UseKeyDown(KeyCode::Escape);
+    Input::UseKeyDown(KeyCode::PadB);
 }
 
 starlap::UICanvas* UIManager::BackTopUI() const {

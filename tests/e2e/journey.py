@@ -24,6 +24,7 @@ HUD = "UIManager/CanvasParent/UICGamePlay/obj_UIgame"
 MENU = "UIManager/CanvasParent/UICMainMenu"
 CALENDAR = "UIManager/CanvasParent/UICDailyLogin/Panel"
 KEYS_PAGE = "UIManager/CanvasParent/UICKeyBindings/Panel"
+SETTINGS = "UIManager/CanvasParent/UICSetting/Panel"
 VICTORY = "UIManager/CanvasParent/UICVictory/Panel"
 FRAME = 1 / 60  # the driver's frame, headless and offscreen alike
 CAR1_PRICE = 4500
@@ -172,7 +173,7 @@ def drive_to_finish(s, dev):
         s.cmd(cmd="pad", axis="righttrigger", value=0.0)
     s.cmd(cmd="record", expect={"record": {"maxLevel": 1}})  # the first level is done
     s.cmd(cmd="wait", seconds=1)
-    dev.tap(dev.left, 2)  # the first key finds NEXT
+    # The keys were in use on the way here: the ring is on NEXT as soon as the screen opens.
     s.cmd(cmd="screens", expect={"focus": VICTORY + "/Btn_Next", "ring": True})
     dev.tap(dev.left, 2)  # HOME, beside it
     s.cmd(cmd="screens", expect={"focus": VICTORY + "/Btn_replay"})
@@ -202,8 +203,9 @@ def open_keys_page(s, dev):
     dev.tap(dev.up, 2)     # the settings
     s.cmd(cmd="screens", expect={"focus": MENU + "/btn_settings"})
     dev.tap(dev.ok, 10)
-    dev.tap(dev.down, 2)   # TRY EACH SCHEME
+    s.cmd(cmd="screens", expect={"focus": SETTINGS + "/Btn_openControllers"})  # TRY EACH SCHEME, as it opens
     dev.tap(dev.down, 2)   # KEYS & PAD
+    s.cmd(cmd="screens", expect={"focus": SETTINGS + "/Btn_openKeyBindings"})
     dev.tap(dev.ok, 10)
     s.cmd(cmd="screens", expect={"open": ["UICKeyBindings"]})
 

@@ -20,7 +20,7 @@ using namespace starlap;
 
 namespace {
 
-constexpr const char* kCalibrate = "UIManager/CanvasParent/UICSetting/Panel/obj_tilt/btn_calibrateTilt";
+constexpr const char* kCalibrate = "UIManager/CanvasParent/UICSetting/Panel/btn_calibrateTilt";
 
 // The pads as the game sees them through engine::Gamepads: what was asked of their motors.
 class FakePads : public engine::Gamepads::Backend {
@@ -89,6 +89,15 @@ TEST_F(PadFeedbackTest, ACrashRumblesOnceAndTheEndedRunNoMore) {
     EXPECT_EQ(pads.asked.size(), 1u) << "the wreck's fall is no landing";
 }
 
+TEST_F(PadFeedbackTest, WithVibrationOffThePadNeverRumbles) {
+    rig.player().isVibrate = false;
+    ASSERT_TRUE(rig.StartLevel(0));
+    rig.Run(1.0);
+    DropFrom(4.0f);
+    rig.Touch("Kill Volume");
+    EXPECT_TRUE(pads.asked.empty()) << "neither the hard landing nor the crash";
+}
+
 TEST_F(PadFeedbackTest, LandingStrengthRisesFromTheThresholdToTheWholePulse) {
     const RumbleTuning t;
     struct Row {
@@ -129,6 +138,32 @@ TEST_F(PadFeedbackTest, CalibratingMakesTheHeldAttitudeStraightAheadAndIsKept) {
     rig.h.prefs->SetString(TiltCalibration::kPrefsKey, "[1, \"x\"]");
     TiltCalibration::Reload();
     EXPECT_FALSE(TiltCalibration::calibrated()) << "a damaged zero is ignored";
+}
+
+// The pad's motion sensor is what counts, not the scheme: the on-screen schemes and tilt steering alike.
+TEST_F(PadFeedbackTest, TheSettingsOfferCalibrationWhileAPadHasAMotionSensorWhateverTheScheme) {
+    const std::string keys = "UIManager/CanvasParent/UICSetting/Panel/Btn_openKeyBindings";
+    for (int scheme : {0, 3, 20}) {
+        SCOPED_TRACE(scheme);
+        rig.player().steeringControll = scheme;
+        pads.motion = false;
+        rig.Open<CanvasSetting>(UIID::UICSetting);
+        rig.Frames(1);
+        EXPECT_FALSE(rig.Find(kCalibrate)->activeInHierarchy()) << "no pad with a sensor";
+        pads.motion = true;
+        rig.Frames(1);
+        ASSERT_TRUE(rig.Find(kCalibrate)->activeInHierarchy()) << "a pad with a sensor came";
+        engine::Input::SetAcceleration({0.0f, -1.0f, 0.0f});
+        ASSERT_TRUE(rig.Click(kCalibrate));
+        EXPECT_EQ(rig.Find(std::string(kCalibrate) + "/Label")->GetComponent<engine::Text>()->text(), "STRAIGHT AHEAD NOW");
+        EXPECT_TRUE(TiltCalibration::calibrated());
+        TiltCalibration::Reset();
+        rig.ui().CloseUI(UIID::UICSetting);
+    }
+    rig.Open<CanvasSetting>(UIID::UICSetting);
+    rig.Frames(1);
+    EXPECT_TRUE(rig.Click(keys)) << "KEYS & PAD is still pressable beside it";
+    EXPECT_TRUE(rig.IsOpenedUI(UIID::UICKeyBindings));
 }
 
 TEST_F(PadFeedbackTest, TheSettingsOfferCalibrationWhileAPadHasAMotionSensorAndTheCarSteersFromIt) {

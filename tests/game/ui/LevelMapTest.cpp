@@ -275,6 +275,46 @@ TEST(LevelMapKeysTest, UnderTheNoConnectionPanelTheKeysDoNothing) {
     EXPECT_FALSE(rig.ui().obj_loading2->activeSelf());
 }
 
+// A key pressed and let go between two frames, as a real keyboard's quick tap comes.
+void Tap(gametest::ScreenRig& rig, engine::KeyCode key) {
+    engine::Input::SetKey(key, true);
+    engine::Input::SetKey(key, false);
+    rig.Frames(1);
+}
+
+// Return on the menu's PLAY opens the map and does nothing more, also once the map has been
+// visited and left (its second opening came in the middle of the frame's updates, and it took the
+// same press to start the level); the map's first Return then plays, at once or later.
+TEST(LevelMapKeysTest, ReturnOnTheMenusPlayOpensTheMapAndTheMapsFirstReturnPlays) {
+    for (bool visitedBefore : {false, true}) {
+        for (int framesBetween : {0, 1, 96}) {
+            SCOPED_TRACE(std::string(visitedBefore ? "map visited before, " : "first visit, ") + std::to_string(framesBetween) +
+                         " frames");
+            gametest::ScreenRig rig;
+            ASSERT_TRUE(rig.booted);
+            if (rig.IsOpenedUI(UIID::UICDailyLogin)) {
+                ASSERT_TRUE(rig.Click("UIManager/CanvasParent/UICDailyLogin/Panel/btn_close"));
+            }
+            rig.Frames(2);
+            if (visitedBefore) {
+                Tap(rig, engine::KeyCode::Return);  // PLAY
+                ASSERT_TRUE(rig.IsOpenedUI(UIID::UICLevels));
+                Tap(rig, engine::KeyCode::Escape);
+                ASSERT_TRUE(rig.IsOpenedUI(UIID::UICMainMenu));
+                rig.Frames(2);
+            }
+            Tap(rig, engine::KeyCode::Return);
+            rig.Frames(1);
+            ASSERT_TRUE(rig.IsOpenedUI(UIID::UICLevels)) << "the press went on to start the level";
+            ASSERT_FALSE(rig.ui().obj_loading2->activeSelf());
+            rig.Frames(framesBetween);
+            Tap(rig, engine::KeyCode::Return);
+            EXPECT_TRUE(rig.ui().obj_loading2->activeSelf()) << "the map's first Return plays";
+            EXPECT_FALSE(rig.IsOpenedUI(UIID::UICLevels));
+        }
+    }
+}
+
 TEST(LevelMapKeysTest, EscapeLeavesTheMapForTheMenu) {
     gametest::ScreenRig rig;
     ASSERT_TRUE(rig.booted);

@@ -3,8 +3,11 @@
 // no label spills out of its box. The screens put their own ads up (both ad views have a
 // creative, so whatever a screen asks for is drawn), and the record is a player far into the game,
 // so the labels carry long values.
+#include "engine/core/Gamepads.h"
+#include "engine/core/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/ads/AdsSDK.h"
 #include "game/ads/MaxManager.h"
 #include "game/ui/AdOverlay.h"
@@ -37,6 +40,15 @@ const std::string kGameplay = kUi + "UICGamePlay/";
 
 class Walk : public gametest::LevelRig {
 public:
+    ~Walk() {
+        if (engine::Gamepads::backend() == &motionPad_) engine::Gamepads::SetBackend(nullptr);
+    }
+    // A pad with a motion sensor, as the device layer reports one, held still.
+    void PlugMotionPad() {
+        engine::Gamepads::SetBackend(&motionPad_);
+        engine::Input::SetAcceleration({0.0f, -1.0f, 0.0f});
+    }
+
     // Both ad views loaded, and a record with long numbers on every label.
     ::testing::AssertionResult Prepare() {
         if (!booted) return booted;
@@ -94,6 +106,25 @@ public:
         if (!panel || !panel->activeInHierarchy()) return ::testing::AssertionFailure() << "the no-connection panel did not show";
         return ::testing::AssertionSuccess();
     }
+    // Home by `button`, on a day whose reward is taken, so Home opens on the main menu.
+    ::testing::AssertionResult GoHome(const std::string& button) {
+        player().timeGetReward = RewardClock::Now() - 3600;
+        player().getRewardToday = true;
+        if (auto r = Press(button); !r) return r;
+        return RunUntil([this] { return scene() == "Home" && IsOpenedUI(UIID::UICMainMenu); }, 8.0, "Home");
+    }
+    ::testing::AssertionResult CalibratedInTheSettings() {
+        PlugMotionPad();
+        if (auto r = MainMenu(); !r) return r;
+        if (auto r = Press(kMenu + "btn_settings"); !r) return r;
+        return Press(kUi + "UICSetting/Panel/btn_calibrateTilt");  // its label now says it took
+    }
+
+private:
+    struct MotionPad : engine::Gamepads::Backend {
+        int Rumble(float, float, float) override { return 0; }
+        bool HasMotionSensor() const override { return true; }
+    } motionPad_;
 };
 
 // The ads a screen shows, as the walk finds them drawn.
@@ -165,6 +196,13 @@ const Visit kVisits[] = {
      [](Walk& w) {
          if (auto r = w.MainMenu(); !r) return r;
          return w.Press(kMenu + "btn_settings");
+     }},
+    {"the settings with a motion-sensor pad, calibrated", UIID::UICSetting, kNoAd,
+     [](Walk& w) { return w.CalibratedInTheSettings(); }},
+    {"the settings at tilt steering with a motion-sensor pad, calibrated", UIID::UICSetting, kNoAd,
+     [](Walk& w) {
+         w.player().steeringControll = 20;
+         return w.CalibratedInTheSettings();
      }},
     {"the keys and pad page", UIID::UICKeyBindings, kNoAd,
      [](Walk& w) {
@@ -243,16 +281,74 @@ const Visit kVisits[] = {
     {"the main menu back from a level, a car not owned", UIID::UICMainMenu, kTopBanner,
      [](Walk& w) {
          if (auto r = w.Paused(); !r) return r;
-         w.player().timeGetReward = RewardClock::Now() - 3600;  // today's reward taken: Home opens on the menu
-         w.player().getRewardToday = true;
-         if (auto r = w.Press(kGameplay + "obj_GameMenu/Panel/Btn_goHome"); !r) return r;
-         if (auto r = w.RunUntil([&w] { return w.scene() == "Home" && w.IsOpenedUI(UIID::UICMainMenu); }, 8.0, "Home"); !r) {
-             return r;
-         }
+         if (auto r = w.GoHome(kGameplay + "obj_GameMenu/Panel/Btn_goHome"); !r) return r;
          w.Run(1.0);
          return w.Press(kMenu + "obj_homePanel/btn_nextCar");
      }},
 };
+
+// However the player comes back to the main menu, one banner is drawn, at the top, and no MREC:
+// counted in what is drawn, so a second overlay or a banner shown twice would show as two.
+TEST(ScreenLayoutTest, TheMainMenuDrawsOneBannerAtTheTopHoweverItIsReached) {
+    struct Way {
+        const char* name;
+        ::testing::AssertionResult (*reach)(Walk&);
+    };
+    const Way ways[] = {
+        {"the calendar's close", [](Walk& w) { return w.MainMenu(); }},
+        {"the settings' close",
+         [](Walk& w) {
+             if (auto r = w.MainMenu(); !r) return r;
+             if (auto r = w.Press(kMenu + "btn_settings"); !r) return r;
+             return w.Press(kUi + "UICSetting/Panel/CloseButton");
+         }},
+        {"the level map's back",
+         [](Walk& w) {
+             if (auto r = w.MainMenu(); !r) return r;
+             if (auto r = w.Press(kMenu + "obj_homePanel/btn_play"); !r) return r;
+             return w.Press(kUi + "UICLevels/Btn_Close");
+         }},
+        {"the pause menu's HOME",
+         [](Walk& w) {
+             if (auto r = w.Paused(); !r) return r;
+             return w.GoHome(kGameplay + "obj_GameMenu/Panel/Btn_goHome");
+         }},
+        {"the fail screen's HOME after its settings",
+         [](Walk& w) {
+             if (auto r = w.Crashed(); !r) return r;
+             if (auto r = w.Press(kUi + "UICFail/Panel/Btn_OpenSetting"); !r) return r;
+             if (auto r = w.Press(kUi + "UICSetting/Panel/CloseButton"); !r) return r;
+             return w.GoHome(kUi + "UICFail/Panel/Btn_backToHome");
+         }},
+        {"the victory screen's HOME",
+         [](Walk& w) {
+             if (auto r = w.Level(0); !r) return r;
+             w.Touch("Start");
+             w.Run(0.5);
+             w.Touch("Finish");
+             if (auto r = w.Await(UIID::UICVictory); !r) return r;
+             return w.GoHome(kUi + "UICVictory/Panel/Btn_replay");
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Walk w;
+        ASSERT_TRUE(w.Prepare());
+        ASSERT_TRUE(way.reach(w));
+        for (double after : {0.1, 1.5, 5.0}) {  // a banner due back after an MREC, a refreshed banner
+            w.Run(after);
+            int banners = 0, mrecs = 0;
+            for (const auto& item : engine::BuildUiDrawList(1280, 720)) {
+                const std::string path = item.path();
+                banners += path == "AdOverlay/Banner";
+                mrecs += path == "AdOverlay/Mrec";
+            }
+            EXPECT_EQ(banners, 1) << after << " s after";
+            EXPECT_EQ(mrecs, 0) << after << " s after";
+            EXPECT_EQ(AdsDrawn(), kTopBanner);
+        }
+    }
+}
 
 TEST(ScreenLayoutTest, TheWalkReachesEveryScreen) {
     std::set<UIID> reached;
