@@ -3,6 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiFocus.h"
+#include "game/core/DataManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiBuild.h"
@@ -56,6 +57,11 @@ engine::GameObject* BuildKeyBindings(engine::Transform* parent) {
     screen.txt_said = &ui::MakeText("txt_said", p, ui::At({0.5f, 0.13f}, {1500, 56}), "", 36, col::kSky);
     auto& reset = ui::MakeButton("Btn_reset", p, ui::At({0.25f, 0.055f}, {400, 90}), "RESET", ui::style::Secondary());
     ui::OnClick(reset, screen, &CanvasKeyBindings::Btn_reset);
+    // The pad's rumble follows the record's vibration setting, which has no other switch.
+    auto& rumble = ui::MakeButton("Btn_rumble", p, ui::At({0.5f, 0.055f}, {340, 90}), "", ui::style::Secondary());
+    screen.txt_rumble = rumble.transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+    screen.txt_rumble->fontSize = 38;
+    ui::OnClick(rumble, screen, &CanvasKeyBindings::Btn_rumble);
     auto& done = ui::MakeButton("Btn_done", p, ui::At({0.75f, 0.055f}, {400, 90}), "DONE", ui::style::Primary());
     ui::OnClick(done, screen, &CanvasKeyBindings::Close);
     return &canvas;
@@ -76,7 +82,21 @@ void CanvasKeyBindings::Close() {
     UIManager::ins->OpenUI(UIID::UICSetting);
 }
 
+std::string CanvasKeyBindings::RumbleLabel() {
+    const DataManager* dm = DataManager::ins.Get();
+    return std::string("RUMBLE ") + (!dm || !dm->playerData || dm->playerData->isVibrate ? "ON" : "OFF");
+}
+
+void CanvasKeyBindings::Btn_rumble() {
+    DataManager* dm = DataManager::ins.Get();
+    if (!dm || !dm->playerData) return;
+    if (SoundManager::ins) SoundManager::PlayEfxSound(SoundManager::ins->UIClick);
+    dm->playerData->isVibrate = !dm->playerData->isVibrate;  // saved with the record's next change check
+    txt_rumble->SetText(RumbleLabel());
+}
+
 void CanvasKeyBindings::ShowAll() {
+    if (txt_rumble) txt_rumble->SetText(RumbleLabel());
     const Bindings& b = Bindings::Current();
     for (int a = 0; a < Bindings::kActionCount; ++a) {
         const Bindings::Keys& k = b.Of(static_cast<Action>(a));

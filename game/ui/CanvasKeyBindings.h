@@ -3,6 +3,7 @@
 // it there; a key another action had is swapped with what this one had, a key the game keeps for
 // itself is refused, and the page says which. RESET puts the defaults back. Every change is
 // stored at once (game/core/Bindings); Escape cancels a wait, or goes back to the settings.
+// RUMBLE switches the pad's rumble (the record's vibration setting) on and off.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace starlap {
 
@@ -22,6 +24,7 @@ public:
     // The label of each action's slots, [action][column].
     std::array<std::array<engine::Ref<engine::Text>, kColumns>, Bindings::kActionCount> txt_slots;
     engine::Ref<engine::Text> txt_said;  // what the last change did, or what the page waits for
+    engine::Ref<engine::Text> txt_rumble;  // "RUMBLE ON" / "RUMBLE OFF": the record's isVibrate
 
     void Open() override;
     void Close() override;
@@ -31,6 +34,8 @@ public:
 
     void Btn_slot(int action, int column);
     void Btn_reset();
+    void Btn_rumble();
+    static std::string RumbleLabel();
 
     bool waiting() const { return waiting_.has_value(); }
 

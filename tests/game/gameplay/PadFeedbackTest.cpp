@@ -89,8 +89,17 @@ TEST_F(PadFeedbackTest, ACrashRumblesOnceAndTheEndedRunNoMore) {
     EXPECT_EQ(pads.asked.size(), 1u) << "the wreck's fall is no landing";
 }
 
+// Switched off on the controls page: the record's vibration setting, then no rumble at all.
 TEST_F(PadFeedbackTest, WithVibrationOffThePadNeverRumbles) {
-    rig.player().isVibrate = false;
+    const std::string button = "UIManager/CanvasParent/UICKeyBindings/Panel/Btn_rumble";
+    rig.ui().OpenUI(UIID::UICKeyBindings);
+    rig.Frames(1);
+    auto label = [&] { return rig.Find(button + "/Label")->GetComponent<engine::Text>()->text(); };
+    EXPECT_EQ(label(), "RUMBLE ON");
+    ASSERT_TRUE(rig.Click(button));
+    EXPECT_EQ(label(), "RUMBLE OFF");
+    EXPECT_FALSE(rig.player().isVibrate);
+    rig.ui().CloseUI(UIID::UICKeyBindings);
     ASSERT_TRUE(rig.StartLevel(0));
     rig.Run(1.0);
     DropFrom(4.0f);
