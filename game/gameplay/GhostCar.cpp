@@ -120,13 +120,18 @@ void GhostCar::LateUpdate() {
     model_->transform().SetRotation(glm::normalize(glm::slerp(glm::normalize(before_.rotation), glm::normalize(after_.rotation), alpha)));
 }
 
+float GhostCar::Alpha(const glm::vec3& eye, const glm::vec3& car, const glm::vec3& ghost) {
+    const float nearer = glm::distance(eye, car) - glm::distance(eye, ghost);
+    const float clear = std::clamp(1.0f - (nearer - kFadeFrom) / kFadeOver, 0.0f, 1.0f);
+    const float apart = std::clamp((glm::distance(car, ghost) - kApartFrom) / kApartOver, 0.0f, 1.0f);
+    return kTint.a * std::min(clear, apart);
+}
+
 void GhostCar::Fade() {
     const engine::Camera* camera = engine::Camera::main();
     const IngameManager* m = IngameManager::ins.Get();
     if (!camera || !m || !m->currentCar || !look_) return;
-    const glm::vec3 eye = camera->transform().position();
-    const float nearer = glm::distance(eye, m->currentCar->transform().position()) - glm::distance(eye, model_->transform().position());
-    const float alpha = kTint.a * std::clamp(1.0f - (nearer - kFadeFrom) / kFadeOver, 0.0f, 1.0f);
+    const float alpha = Alpha(camera->transform().position(), m->currentCar->transform().position(), model_->transform().position());
     if (alpha == alpha_) return;
     alpha_ = alpha;
     look_->SetMainColor({kTint.r, kTint.g, kTint.b, alpha});

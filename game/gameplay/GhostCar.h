@@ -35,6 +35,13 @@ public:
     // than the car by more than kFadeFrom m, it fades out over kFadeOver m more.
     static constexpr float kFadeFrom = 1.0f;
     static constexpr float kFadeOver = 2.5f;
+    // Over the player's car it would tint it: within kApartFrom m of it the ghost is not drawn,
+    // and it comes in over kApartOver m more (a run that keeps level with the best is a car
+    // that keeps its own colour).
+    static constexpr float kApartFrom = 1.0f;
+    static constexpr float kApartOver = 2.5f;
+    // The ghost's opacity with the camera at `eye`, the player's car at `car` and the ghost at `ghost`.
+    static float Alpha(const glm::vec3& eye, const glm::vec3& car, const glm::vec3& ghost);
 
     static bool Enabled();
     static void SetEnabled(bool on);

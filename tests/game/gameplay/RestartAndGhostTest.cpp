@@ -202,3 +202,21 @@ TEST_F(RestartAndGhostTest, ABestRunThatDoesNotReadIsLeftOutOnceAndTheLevelStart
 }
 
 }  // namespace
+
+// The ghost keeps out of the player's way: not drawn over the car it keeps level with, nor
+// between the camera and the car; in full once it is a few metres clear of both.
+TEST(GhostFade, TheGhostShowsOnlyClearOfTheCarAndOfTheCameraView) {
+    const glm::vec3 eye{0, 3, 8}, car{0, 0, 0};
+    struct Row {
+        const char* name;
+        glm::vec3 ghost;
+        float share;  // of the full tint
+    };
+    for (const Row& r : {Row{"on the car", car, 0.0f}, Row{"half a metre ahead", {0, 0, -0.5f}, 0.0f},
+                         Row{"two metres beside", {2.25f, 0, 0}, 0.5f}, Row{"ten metres ahead", {0, 0, -10}, 1.0f},
+                         Row{"ten metres behind the car, at the camera", {0, 1, 6}, 0.0f},
+                         Row{"far to the side", {12, 0, -4}, 1.0f}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_NEAR(GhostCar::Alpha(eye, car, r.ghost), GhostCar::kTint.a * r.share, 0.02f);
+    }
+}
