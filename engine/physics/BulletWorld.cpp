@@ -1,5 +1,6 @@
 #include "engine/physics/BulletWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
@@ -18,34 +19,112 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
-// The dynamics world with its two per-step passes over every collision object (bounds of the
-// active ones, and the kinematic bodies' poses) run over the objects that can move instead: a
-// level's hundreds of static colliders join asleep and nothing wakes them (Bullet's activate()
-// leaves static objects alone), so those passes only ever skipped them. The movers are listed in
-// the world's own order, so both passes touch the same objects in the same order as Bullet's.
+// The objects of a world that can move, in the world's own order, with their places in it:
+// every per-step pass over the world's objects that only ever acts on these walks them instead.
+// A level's hundreds of static colliders join asleep and stay so (Bullet's activate() leaves
+// static objects alone), and their island fields never change from the values given when they
+// join, so those passes only ever skipped them.
+class Movers {
+public:
+    struct Entry {
+        btCollisionObject* object;
+        int index;  // in the world's array
+    };
+    void Changed() { listed_ = false; }
+    const std::vector<Entry>& Of(const btCollisionObjectArray& objects) {
+        if (!listed_) {
+            // Removing swaps the last object into the gap, so the order is read afresh.
+            entries_.clear();
+            for (int i = 0; i < objects.size(); ++i) {
+                if (!objects[i]->isStaticObject()) entries_.push_back({objects[i], i});
+            }
+            listed_ = true;
+        }
+        return entries_;
+    }
+
+private:
+    std::vector<Entry> entries_;
+    bool listed_ = false;
+};
+
+// Bullet's island bookkeeping (which bodies touch, for solving and sleeping), over the movers:
+// the same numbering and the same union-find as btSimulationIslandManager's passes over all.
+class MoverIslands final : public btSimulationIslandManager {
+public:
+    explicit MoverIslands(Movers& movers) : movers_(movers) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (const Movers::Entry& m : movers_.Of(world->getCollisionObjectArray())) {
+            if (!m.object->isStaticOrKinematicObject()) m.object->setIslandTag(index++);
+            m.object->setCompanionId(-1);
+            m.object->setHitFraction(btScalar(1.));
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        int index = 0;
+        for (const Movers::Entry& m : movers_.Of(world->getCollisionObjectArray())) {
+            if (!m.object->isStaticOrKinematicObject()) {
+                m.object->setIslandTag(getUnionFind().find(index));
+                getUnionFind().getElement(index).m_sz = m.index;
+                m.object->setCompanionId(-1);
+                ++index;
+            } else {
+                m.object->setIslandTag(-1);
+                m.object->setCompanionId(-2);
+            }
+        }
+    }
+
+    // What the passes above would leave on a static object, given once as it joins.
+    static void Settle(btCollisionObject& object) {
+        object.setIslandTag(-1);
+        object.setCompanionId(-2);
+        object.setHitFraction(btScalar(1.));
+    }
+
+private:
+    Movers& movers_;
+};
+
+// The dynamics world with its per-step passes over every collision object (bounds of the active
+// ones, the kinematic bodies' poses, the islands) run over the movers.
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), islands_(movers_) {
+        // Bullet made its own island manager; ours takes its place (and is ours to free).
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &islands_;
+        m_ownsIslandManager = false;
+    }
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-        listed_ = false;
+        if (object->isStaticObject()) MoverIslands::Settle(*object);
+        movers_.Changed();
     }
     void addRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::addRigidBody(body);
-        listed_ = false;
+        movers_.Changed();
     }
     void addRigidBody(btRigidBody* body, int group, int mask) override {
         btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-        listed_ = false;
+        movers_.Changed();
     }
     void removeRigidBody(btRigidBody* body) override {
         btDiscreteDynamicsWorld::removeRigidBody(body);
-        listed_ = false;
+        movers_.Changed();
     }
     void removeCollisionObject(btCollisionObject* object) override {
         btDiscreteDynamicsWorld::removeCollisionObject(object);
-        listed_ = false;
+        movers_.Changed();
     }
 
     void updateAabbs() override {
@@ -53,14 +132,14 @@ public:
             btDiscreteDynamicsWorld::updateAabbs();
             return;
         }
-        for (btCollisionObject* object : Movers()) {
-            if (object->isActive()) updateSingleAabb(object);
+        for (const Movers::Entry& m : movers_.Of(m_collisionObjects)) {
+            if (m.object->isActive()) updateSingleAabb(m.object);
         }
     }
 
     void saveKinematicState(btScalar timeStep) override {
-        for (btCollisionObject* object : Movers()) {
-            btRigidBody* body = btRigidBody::upcast(object);
+        for (const Movers::Entry& m : movers_.Of(m_collisionObjects)) {
+            btRigidBody* body = btRigidBody::upcast(m.object);
             if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
                 body->saveKinematicState(timeStep);
             }
@@ -68,20 +147,8 @@ public:
     }
 
 private:
-    const std::vector<btCollisionObject*>& Movers() {
-        if (!listed_) {
-            // Removing swaps the last object into the gap, so the order is read afresh.
-            movers_.clear();
-            for (int i = 0; i < m_collisionObjects.size(); ++i) {
-                if (!m_collisionObjects[i]->isStaticObject()) movers_.push_back(m_collisionObjects[i]);
-            }
-            listed_ = true;
-        }
-        return movers_;
-    }
-
-    std::vector<btCollisionObject*> movers_;
-    bool listed_ = false;
+    Movers movers_;
+    MoverIslands islands_;
 };
 
 }  // namespace
