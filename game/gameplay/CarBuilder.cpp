@@ -160,8 +160,8 @@ void AddPhysics(const CarSpec& spec, engine::GameObject& car, CarController& cc,
 
 // Four spare tyres at the wheels, hidden and with their bodies and colliders off until a crash
 // throws them, when they take the visible wheels' place. Off, not riding along as kinematic
-// bodies: four more movers in the physics world cost each step about a fifth of a headless
-// frame, for shapes that touch nothing.
+// bodies: four more movers in the physics world, each moved, bounded and paired every step for
+// shapes that touch nothing, took about a sixth of the time of a headless level.
 void AddLooseTyres(const CarSpec& spec, engine::GameObject& car, CarController& cc, const std::array<glm::vec3, 4>& at,
                    const MaterialPtr& tyre, const MaterialPtr& hub) {
     for (std::size_t i = 0; i < 4; ++i) {
