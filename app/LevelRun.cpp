@@ -30,6 +30,9 @@ LevelRun::LevelRun(engine::Runtime& rt, const Options& options) {
         starlap::GameplayLaunch::level = tape->level;
         starlap::GameplayLaunch::car = tape->car;
         starlap::ReplayLaunch::playback = tape;
+        // A run left after a long wait outlasts the bot's allowance: the watch waits for the
+        // tape to run out before it calls the play a timeout.
+        starlap::GameplayLaunch::botTimeout += static_cast<float>(tape->steps) * rt.time().fixedDeltaTime;
         const bool quitOnEnd = (options.headless || options.offscreen) && !options.drive;
         starlap::ReplayLaunch::onPlaybackEnd = [this, &rt, quitOnEnd, tape](bool same, const std::string& why,
                                                                           const starlap::ReplayEnd& end) {

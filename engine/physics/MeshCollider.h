@@ -1,6 +1,8 @@
 // A triangle-mesh collider for track pieces and other static geometry (also allowed on kinematic
 // bodies; a dynamic body leaves it out, as Bullet cannot move a concave mesh freely). Vertices
-// are in the object's local frame; every three indices make one triangle.
+// are in the object's local frame; every three indices make one triangle. The tree Bullet
+// builds over the triangles is kept and shared: a level loaded again (the next play of it)
+// finds its pieces' trees built, the same ones, bit for bit, it would build anew.
 #pragma once
 
 #include "engine/physics/Collider.h"
@@ -9,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class btOptimizedBvh;
 class btTriangleIndexVertexArray;
 
 namespace engine {
@@ -36,6 +39,7 @@ private:
     std::vector<float> scaled_;
     std::vector<int> triangles_;
     std::unique_ptr<btTriangleIndexVertexArray> mesh_;
+    std::shared_ptr<const btOptimizedBvh> tree_;  // the shape's tree, shared with any mesh of the same triangles
 };
 
 }  // namespace engine

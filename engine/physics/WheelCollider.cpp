@@ -82,12 +82,15 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
     const float travel = wheel_.tuning.suspensionDistance;
-    glm::vec3 top = transform().position();
-    glm::quat frame = transform().rotation();
+    glm::vec3 top;
+    glm::quat frame;
     if (Rigidbody* body = attachedRigidbody()) {
         const glm::quat bodyRotation = body->transform().rotation();
         top = body->transform().position() + bodyRotation * ToGlm(wheel_.mountPosition);
         frame = bodyRotation * ToGlm(wheel_.mountRotation);
+    } else {
+        top = transform().position();
+        frame = transform().rotation();
     }
     const float hang = inWorld() ? travel - wheel_.compression : travel;
     position = top - frame * glm::vec3(0.0f, hang, 0.0f);

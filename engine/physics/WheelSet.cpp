@@ -54,6 +54,16 @@ void WheelSet::Step(const btCollisionWorld& world, btRigidBody& body, const btVe
     // Each wheel carries an equal share: robust whatever the centre of mass is set to.
     sprungMass_ = 1.0f / body.getInvMass() / static_cast<float>(wheels.size());
     patches_.assign(wheels.size(), Patch{});
+    // One walk of the broadphase finds what any of the wheels' rays can meet.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        Aim(*wheels[i], patches_[i]);
+        for (const btVector3& end : {patches_[i].top, patches_[i].bottom}) {
+            lo.setMin(end);
+            hi.setMax(end);
+        }
+    }
+    rays_.Gather(world, lo, hi);
     for (std::size_t i = 0; i < wheels.size(); ++i) Probe(world, body, *wheels[i], patches_[i], dt);
     // All drive pushes go in before any grip is solved, so a symmetric car gets a symmetric
     // push whatever order its wheels are listed in.
@@ -68,16 +78,21 @@ void WheelSet::Step(const btCollisionWorld& world, btRigidBody& body, const btVe
     for (std::size_t i = 0; i < wheels.size(); ++i) Finish(body, *wheels[i], patches_[i], dt);
 }
 
+// The wheel's frame and its ray: from the top of the suspension, its travel and the radius down.
+void WheelSet::Aim(const RaycastWheel& w, Patch& p) const {
+    p.basis = btMatrix3x3(objectRotation_ * w.mountRotation);
+    p.top = objectOrigin_ + btMatrix3x3(objectRotation_) * w.mountPosition;
+    p.bottom = p.top - p.basis.getColumn(1) * (w.tuning.suspensionDistance + w.tuning.radius);
+}
+
 // Ray, suspension impulse, and the tyre's frame and limits for the passes.
 void WheelSet::Probe(const btCollisionWorld& world, btRigidBody& body, RaycastWheel& w, Patch& p, float dt) {
     const WheelTuning& tune = w.tuning;
-    const btMatrix3x3 basis(objectRotation_ * w.mountRotation);
+    const btMatrix3x3& basis = p.basis;
     const btVector3 up = basis.getColumn(1);
-    const btVector3 top = objectOrigin_ + btMatrix3x3(objectRotation_) * w.mountPosition;
     const float reach = tune.suspensionDistance + tune.radius;
-    const btVector3 bottom = top - up * reach;
-    WheelRay ray(&body, top, bottom);
-    world.rayTest(top, bottom, ray);
+    WheelRay ray(&body, p.top, p.bottom);
+    rays_.Cast(world, p.top, p.bottom, ray);
 
     const float previous = w.compression;
     w.grounded = ray.hasHit();

@@ -6,8 +6,10 @@
 // tyre's friction ellipse of grip × load.
 #pragma once
 
+#include "engine/physics/RayBatch.h"
 #include "engine/physics/RaycastWheel.h"
 
+#include <LinearMath/btMatrix3x3.h>
 #include <LinearMath/btVector3.h>
 
 #include <vector>
@@ -29,6 +31,8 @@ private:
     // One wheel's contact during the tyre passes: directions, effective masses, limits and the
     // impulses applied so far (N·s).
     struct Patch {
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();  // the wheel's frame in the world
+        btVector3 top{0, 0, 0}, bottom{0, 0, 0};         // its ray
         bool active = false;
         btVector3 at{0, 0, 0};  // world point where tyre impulses act
         btVector3 forward{0, 0, -1}, side{1, 0, 0};
@@ -39,6 +43,7 @@ private:
         float brake = 0.0f, longitudinal = 0.0f, lateral = 0.0f;
         float demand = 0.0f;  // last pass: requested impulse over the grip ellipse (>1 slides)
     };
+    void Aim(const RaycastWheel& w, Patch& p) const;
     void Probe(const btCollisionWorld& world, btRigidBody& body, RaycastWheel& w, Patch& p, float dt);
     void Drive(btRigidBody& body, Patch& p) const;
     void Solve(btRigidBody& body, Patch& p) const;
@@ -46,6 +51,7 @@ private:
 
     static constexpr int kPasses = 4;
     std::vector<Patch> patches_;
+    RayBatch rays_;
     float sprungMass_ = 0.0f;
     btVector3 objectOrigin_{0, 0, 0};
     btQuaternion objectRotation_ = btQuaternion::getIdentity();

@@ -2,8 +2,10 @@
 
 #include "engine/platform/Paths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace starlap {
 
@@ -28,6 +30,46 @@ bool Finite(const engine::Json& v, float& out) {
     return true;
 }
 
+// Texts parsed lately, most recent first. Keyed by the whole text, so a changed file can never
+// be read from here; bounded by the text kept, the least recently read going first.
+class ParseMemo {
+public:
+    std::shared_ptr<const engine::Json> Find(std::string_view text) {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->text != text) continue;
+            std::rotate(entries_.begin(), it, it + 1);
+            return entries_.front().root;
+        }
+        return nullptr;
+    }
+    void Keep(std::string_view text, std::shared_ptr<const engine::Json> root) {
+        if (text.size() > kMaxText) return;
+        std::lock_guard lock(mutex_);
+        entries_.insert(entries_.begin(), Entry{std::string(text), std::move(root)});
+        kept_ += text.size();
+        while (kept_ > kMaxText) {
+            kept_ -= entries_.back().text.size();
+            entries_.pop_back();
+        }
+    }
+
+private:
+    static constexpr std::size_t kMaxText = 256 * 1024;  // every shipped data file fits several times over
+    struct Entry {
+        std::string text;
+        std::shared_ptr<const engine::Json> root;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::size_t kept_ = 0;
+};
+
+ParseMemo& Memo() {
+    static ParseMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 DataReader::DataReader(std::shared_ptr<State> state, const engine::Json* node, std::string path)
@@ -36,19 +78,24 @@ DataReader::DataReader(std::shared_ptr<State> state, const engine::Json* node, s
 DataReader DataReader::FromText(const std::string& file, std::string_view text) {
     auto state = std::make_shared<State>();
     state->file = file;
-    // The one reader of outside JSON: depth and size limits, and its message (line and column)
-    // points at the mistake. A number too large for a double is a problem here, not a throw.
-    std::string error;
-    if (auto doc = engine::json::Parse(text, &error)) {
-        state->root = std::move(*doc);
-    } else {
-        state->problems.push_back(file + ": not valid JSON: " + error);
-        state->root = engine::Json::object();
+    state->root = Memo().Find(text);
+    if (!state->root) {
+        // The one reader of outside JSON: depth and size limits, and its message (line and
+        // column) points at the mistake. A number too large for a double is a problem here, not
+        // a throw.
+        std::string error;
+        if (auto doc = engine::json::Parse(text, &error)) {
+            state->root = std::make_shared<const engine::Json>(std::move(*doc));
+            Memo().Keep(text, state->root);
+        } else {
+            state->problems.push_back(file + ": not valid JSON: " + error);
+            state->root = std::make_shared<const engine::Json>(engine::Json::object());
+        }
     }
-    if (state->problems.empty() && !state->root.is_object()) {
-        state->problems.push_back(file + ": expected a JSON object at the top, found " + Shown(state->root));
+    if (state->problems.empty() && !state->root->is_object()) {
+        state->problems.push_back(file + ": expected a JSON object at the top, found " + Shown(*state->root));
     }
-    const engine::Json* root = &state->root;
+    const engine::Json* root = state->root.get();
     return DataReader(state, root, "");
 }
 
@@ -59,9 +106,9 @@ DataReader DataReader::Open(const std::string& assetPath) {
     } catch (const std::exception& e) {
         auto state = std::make_shared<State>();
         state->file = assetPath;
-        state->root = engine::Json::object();
+        state->root = std::make_shared<const engine::Json>(engine::Json::object());
         state->problems.push_back(assetPath + ": cannot be read (" + e.what() + ")");
-        const engine::Json* root = &state->root;
+        const engine::Json* root = state->root.get();
         return DataReader(state, root, "");
     }
     return FromText(assetPath, text);
@@ -90,7 +137,7 @@ std::vector<std::string> DataReader::UnknownFields() const {
             }
         }
     };
-    walk(walk, state_->root, "");
+    walk(walk, *state_->root, "");
     return out;
 }
 

@@ -22,7 +22,8 @@ public:
     // Reads an asset (e.g. "levels/level2.json"): a missing file or a parse error (with its
     // line and column) is the first problem.
     static DataReader Open(const std::string& assetPath);
-    // Reads text already in memory, named `file` in the messages (tests, tools).
+    // Reads text already in memory, named `file` in the messages (tests, tools). A text read
+    // before is not parsed again (the same file opened by each of a scene's effect copies).
     static DataReader FromText(const std::string& file, std::string_view text);
 
     bool Has(const char* key) const;
@@ -52,7 +53,9 @@ public:
 private:
     struct State {
         std::string file;
-        engine::Json root;
+        // Shared with the other readers of the same text: a parse is kept and reused (never
+        // changed) while a file reads the same, byte for byte.
+        std::shared_ptr<const engine::Json> root;
         std::vector<std::string> problems;
         std::unordered_set<const engine::Json*> read;  // values some reading asked for
     };

@@ -158,8 +158,10 @@ void AddPhysics(const CarSpec& spec, engine::GameObject& car, CarController& cc,
     cc.hazard_sound = &hazard;
 }
 
-// Four spare tyres riding at the wheels, kinematic, without gravity and with their colliders
-// off until a crash throws them; hidden until then, when they take the visible wheels' place.
+// Four spare tyres at the wheels, hidden and with their bodies and colliders off until a crash
+// throws them, when they take the visible wheels' place. Off, not riding along as kinematic
+// bodies: four more movers in the physics world, each moved, bounded and paired every step for
+// shapes that touch nothing, took about a sixth of the time of a headless level.
 void AddLooseTyres(const CarSpec& spec, engine::GameObject& car, CarController& cc, const std::array<glm::vec3, 4>& at,
                    const MaterialPtr& tyre, const MaterialPtr& hub) {
     for (std::size_t i = 0; i < 4; ++i) {
@@ -170,8 +172,7 @@ void AddLooseTyres(const CarSpec& spec, engine::GameObject& car, CarController& 
         col.SetEnabled(false);
         auto& body = go.AddComponent<engine::Rigidbody>();
         body.SetMass(kTyreMass);
-        body.SetKinematic(true);
-        body.SetUseGravity(false);
+        body.SetEnabled(false);
         for (int c = 0; c < t->childCount(); ++c) t->GetChild(c)->gameObject().SetActive(false);
         cc.tireColliders.emplace_back(&col);
         cc.tirerbs.emplace_back(&body);

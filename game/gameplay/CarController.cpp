@@ -217,14 +217,21 @@ void CarController::HitHazard() {
 void CarController::ReleaseTyres() {
     std::uniform_int_distribution<int> pick(-1, 0);
     for (std::size_t i = 0; i < tireColliders.size() && i < tirerbs.size(); ++i) {
-        if (tireColliders[i]) tireColliders[i]->SetEnabled(true);
         auto& body = tirerbs[i];
         if (!body) continue;
-        // The tyre takes the visible wheel's place as it flies off.
+        // The tyre takes the visible wheel's place as it flies off, moving as that point of the
+        // car moved. Its body joins the world before its collider does, which would otherwise
+        // become part of the car's.
         auto& t = body->transform();
         for (int c = 0; c < t.childCount(); ++c) t.GetChild(c)->gameObject().SetActive(true);
         body->SetKinematic(false);
         body->SetUseGravity(true);
+        body->SetEnabled(true);
+        if (tireColliders[i]) tireColliders[i]->SetEnabled(true);
+        if (rb) {
+            body->SetVelocity(rb->GetPointVelocity(t.position()));
+            body->SetAngularVelocity(rb->angularVelocity());
+        }
         const glm::vec3 push(static_cast<float>(pick(Dice())), static_cast<float>(pick(Dice())),
                              static_cast<float>(pick(Dice())));
         body->AddForce(push * T::kTyrePush);

@@ -24,13 +24,15 @@ struct GameplayLaunch {
     static inline std::optional<int> level;  // start straight in this level (skip Home)
     static inline std::optional<int> car;    // drive this car type instead of the record's idSkin
     static inline bool bot = false;          // the bot drives
-    static inline float botTimeout = 150.0f; // seconds of a play before the bot gives up
+    static constexpr float kBotTimeout = 150.0f;
+    static inline float botTimeout = kBotTimeout;  // seconds of a play before the bot gives up
     static inline std::function<void(const RunResult&)> onRunEnd;
 
     static void Reset() {
         level.reset();
         car.reset();
         bot = false;
+        botTimeout = kBotTimeout;
         onRunEnd = nullptr;
     }
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -645,8 +646,9 @@ Level* LevelLoader::Build(const LevelFile& level, engine::Transform* parent) {
     b.Props();
     b.SeaAndKillVolume();
     root->SetActive(true);
-    // After switching on: batching takes only renderers that are shown.
-    engine::StaticBatching::Combine(*scenery, Look::kBatchCell);
+    // After switching on: batching takes only renderers that are shown. A headless run draws
+    // nothing, so it skips the merge (a sizeable share of a level's start there).
+    if (!engine::Platform::isHeadless()) engine::StaticBatching::Combine(*scenery, Look::kBatchCell);
     ApplySky(level.theme);
     engine::Log::Info("level: built {} \"{}\": {:.0f} m, {} coins", level.file, level.title, path.length(), level.cointAmount);
     return &comp;

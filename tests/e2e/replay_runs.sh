@@ -2,8 +2,10 @@
 # Recorded runs play back exactly: replay_runs.sh BINARY
 # A bot run recorded headless replays to the same result line at other frame lengths; one
 # recorded in an (offscreen) window replays headless and in the window to the same result; a
-# damaged or cut-short replay is refused. A run restarted in place (R) records the new run,
-# which replays as recorded in a freshly loaded level, also after a crash and its restart.
+# damaged or cut-short replay is refused; a run left before its end, also one longer than the
+# bot's allowance for a play, replays to where it was left. A run restarted in place (R)
+# records the new run, which replays as recorded in a freshly loaded level, also after a crash
+# and its restart.
 set -u
 bin=$1
 work=$(mktemp -d)
@@ -26,6 +28,11 @@ run --headless --level 1 --bot --record "$work/left.replay" --run-for 6 > /dev/n
 got=$(run --headless --fixed-dt 0.1 --replay "$work/left.replay")
 code=$?
 [ $code -eq 0 ] && [[ "$got" == *'"result":"unfinished"'* ]] || fail "a run left before its end: exit $code, '$got'"
+# Also one left after longer than the bot is given for a play (a car parked on the start line).
+run --headless --fixed-dt 0.1 --level 0 --record "$work/parked.replay" --run-for 200 > /dev/null
+got=$(run --headless --fixed-dt 0.1 --replay "$work/parked.replay")
+code=$?
+[ $code -eq 0 ] && [[ "$got" == *'"result":"unfinished"'* ]] || fail "a run left after 200 s: exit $code, '$got'"
 
 # Restarted in place (R): mid-run, and after a crash with the fail screen up. Each play's line
 # is printed; the replay written is the last run's, and it plays as recorded in a fresh level.

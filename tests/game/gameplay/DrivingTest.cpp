@@ -261,26 +261,31 @@ TEST_F(DrivingTest, AFenceSoundsOnlyWhileTheLevelIsBeingDriven) {
     EXPECT_FALSE(efx.isPlaying()) << "after a crash";
 }
 
-// In the air (nothing else touches them) each loose tyre gets its one push: 0 or -500 N on each
-// axis for one step, 0 or -0.5 m/s on its 20 kg.
+// Until a crash the loose tyres take no part in the physics; then each flies off with the car's
+// motion where it sits, and in the air (nothing else touches them) gets its one push on top: 0
+// or -500 N on each axis for one step, 0 or -0.5 m/s on its 20 kg.
 TEST_F(DrivingTest, ACrashThrowsTheLooseTyresWithPushesOfZeroOrMinus500) {
     ASSERT_TRUE(rig.StartLevel(0));
     auto& car = rig.car();
     car.transform().SetPosition(car.transform().position() + glm::vec3(0, 30, 0));
+    car.rb->SetVelocity({3.0f, 0.0f, -12.0f});
     Steps(3);
     ASSERT_EQ(car.tirerbs.size(), 4u);
-    std::vector<glm::vec3> before;
-    for (auto& tyre : car.tirerbs) before.push_back(tyre->velocity());
+    for (auto& tyre : car.tirerbs) EXPECT_FALSE(tyre->enabled());
     rig.Touch("Kill Volume");
+    std::vector<glm::vec3> thrown;  // the car's motion where each tyre sat as it crashed
+    for (auto& tyre : car.tirerbs) thrown.push_back(car.rb->GetPointVelocity(tyre->transform().position()));
     Steps(1);
     const float dv = CarEndTuning::kTyrePush / car.tirerbs[0]->mass() * engine::Time::fixedDeltaTime();
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         auto& tyre = *car.tirerbs[i];
+        EXPECT_TRUE(tyre.enabled());
         EXPECT_FALSE(tyre.isKinematic());
         EXPECT_TRUE(tyre.useGravity());
         EXPECT_TRUE(car.tireColliders[i]->enabled());
-        const glm::vec3 v = tyre.velocity() - before[i];
+        EXPECT_EQ(car.tireColliders[i]->attachedRigidbody(), &tyre) << "its own body's, not the car's";
+        const glm::vec3 v = tyre.velocity() - thrown[i];
         for (float c : {v.x, v.z}) EXPECT_TRUE(std::abs(c) < 0.05f || std::abs(c + dv) < 0.05f) << c;
     }
     for (auto* w : Wheels()) EXPECT_FALSE(w->enabled()) << "the body drops onto its own colliders";
