@@ -21,22 +21,24 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 
 // The objects of a world that can move, in the world's own order, with their places in it:
 // every per-step pass over the world's objects that only ever acts on these walks them instead.
-// A level's hundreds of static colliders join asleep and stay so (Bullet's activate() leaves
-// static objects alone), and their island fields never change from the values given when they
-// join, so those passes only ever skipped them.
+// Everything else is a static object (not kinematic) that joined asleep: a level's hundreds of
+// static colliders join so and stay so (Bullet's activate() leaves static objects alone, and
+// nothing here forces one awake), and their island fields never change from the values given
+// when they join, so those passes only ever skipped them.
 class Movers {
 public:
     struct Entry {
         btCollisionObject* object;
         int index;  // in the world's array
     };
+    static bool Moves(const btCollisionObject& o) { return !o.isStaticObject() || o.isKinematicObject() || o.isActive(); }
     void Changed() { listed_ = false; }
     const std::vector<Entry>& Of(const btCollisionObjectArray& objects) {
         if (!listed_) {
             // Removing swaps the last object into the gap, so the order is read afresh.
             entries_.clear();
             for (int i = 0; i < objects.size(); ++i) {
-                if (!objects[i]->isStaticObject()) entries_.push_back({objects[i], i});
+                if (Moves(*objects[i])) entries_.push_back({objects[i], i});
             }
             listed_ = true;
         }
@@ -107,7 +109,7 @@ public:
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-        if (object->isStaticObject()) MoverIslands::Settle(*object);
+        if (!Movers::Moves(*object)) MoverIslands::Settle(*object);
         movers_.Changed();
     }
     void addRigidBody(btRigidBody* body) override {

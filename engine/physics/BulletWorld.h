@@ -1,6 +1,9 @@
 // The Bullet objects behind one physics world: collision configuration, dispatcher, broadphase,
 // solver and the dynamics world, made together and torn down together. A fresh one per scene
-// keeps runs reproducible (Bullet replays exactly only from a freshly built world).
+// keeps runs reproducible (Bullet replays exactly only from a freshly built world). The dynamics
+// world steps exactly as Bullet's own, with its per-step passes over the objects (bounds,
+// kinematic poses, islands) walking only those that can move: a static object must join asleep
+// and never be forced awake (the physics system adds every static collider so).
 #pragma once
 
 #include <memory>

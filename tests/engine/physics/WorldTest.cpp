@@ -241,3 +241,49 @@ TEST(PhysicsWorld, RaycastFindsSolidsAndTriggersOnlyWhenAsked) {
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}, 5.0f, hit));
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit));
 }
+
+namespace {
+
+// A flat square of two triangles, 1 m across, its corner at (x, 0, 0) of the object's frame.
+engine::MeshCollider& MakeTile(const std::string& name, float x, const glm::vec3& at) {
+    auto* go = engine::GameObject::Create(name, nullptr, false);
+    go->transform().localPosition = at;
+    auto& mesh = go->AddComponent<engine::MeshCollider>();
+    mesh.SetMesh({{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 0, 1}, {x, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    go->SetActive(true);
+    return mesh;
+}
+
+}  // namespace
+
+// Mesh colliders share the tree built over the same triangles, also after the first is gone (a
+// level loaded again); triangles that differ, even with as many of them, get a tree of their own.
+TEST(PhysicsWorld, MeshCollidersShareTreesOnlyOverTheSameTriangles) {
+    engine::Runtime rt;
+    engine::PhysicsSystem& physics = engine::PhysicsSystem::Get();
+    auto down = [&](float x, float z, engine::RaycastHit& hit) { return physics.Raycast({x, 5, z}, {0, -1, 0}, 10.0f, hit); };
+    engine::RaycastHit hit;
+
+    auto& first = MakeTile("First", 0.0f, {0, 0, 0});
+    auto& twin = MakeTile("Twin", 0.0f, {0, 2, 5});  // the same triangles elsewhere
+    ASSERT_TRUE(down(0.5f, 0.5f, hit));
+    EXPECT_EQ(hit.collider, &first);
+    ASSERT_TRUE(down(0.5f, 5.5f, hit));
+    EXPECT_EQ(hit.collider, &twin);
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    engine::GameObject::Destroy(first.gameObject());
+    rt.RunFrames(1, kDt);
+
+    // The same number of triangles, 10 m further along: a tree built for the first square would
+    // not reach them.
+    auto& moved = MakeTile("Moved", 10.0f, {0, 0, 0});
+    EXPECT_FALSE(down(0.5f, 0.5f, hit));
+    ASSERT_TRUE(down(10.5f, 0.5f, hit));
+    EXPECT_EQ(hit.collider, &moved);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
+    auto& again = MakeTile("Again", 0.0f, {0, 0, 20});
+    ASSERT_TRUE(down(0.5f, 20.5f, hit));
+    EXPECT_EQ(hit.collider, &again);
+    ASSERT_TRUE(down(0.5f, 5.5f, hit));
+    EXPECT_EQ(hit.collider, &twin);
+}
