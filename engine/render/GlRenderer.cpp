@@ -213,8 +213,11 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
                                                                                 : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     {
+        // The stencil is cleared with the depth although nothing uses it: the software
+        // rasteriser then fills whole words, where a depth-only clear of a packed depth-stencil
+        // buffer reads and masks every pixel (a tenth of the processor time of a 1080p frame).
         GlTiming::Scope t;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
     stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h, static_cast<std::size_t>(cover + 1));
