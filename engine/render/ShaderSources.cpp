@@ -80,6 +80,8 @@ void main() {
 // of a shader for every pixel, so choices are made when compiling, not per pixel. What the
 // pixels do is kept to the least: the lighting, the shadow's strength and the depth bias are
 // worked out per vertex, and only the shadow lookup and the fog's clamp vary across a face.
+// SHADOW_OUTSIDE (with SHADOW_TAPS) is the shadowed lighting where the map cannot reach: every
+// lookup there would read the lit border, so it is left out, and the sum is the same to the bit.
 const char* const ShaderSources::kLitFragment = R"(
 in vec3 vShadowed;
 #if SHADOW_TAPS
@@ -105,12 +107,16 @@ float Lit(vec2 uv, float z) {
 
 #if SHADOW_TAPS
 float ShadowFactor() {
+#ifdef SHADOW_OUTSIDE
+    return 1.0;
+#else
     vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
 #if SHADOW_TAPS == 1
     return Lit(p.xy, p.z);
 #else
     float o = uShadowTexel * 0.75;
     return 0.25 * (Lit(p.xy + vec2(o, o), p.z) + Lit(p.xy + vec2(-o, o), p.z) + Lit(p.xy + vec2(o, -o), p.z) + Lit(p.xy + vec2(-o, -o), p.z));
+#endif
 #endif
 }
 #endif

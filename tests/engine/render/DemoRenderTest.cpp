@@ -13,6 +13,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -397,6 +398,21 @@ TEST_F(DemoRender, DrawingChoicesApplyOnTheNextFrameAndKeepThePicture) {
         engine::RenderQuality::Set(c.level);
         r.Render();
         EXPECT_EQ(r.stats().shadowCasters > 0, c.shadows);
+        // The ground reaches far past the shadow map (kept short here, so at HIGH too): split, it
+        // takes the lookup only where the map can shade it, drawn in more calls, to the same
+        // picture, the shadows on it included.
+        const float reach = engine::RenderSettings::Current().shadowDistance;
+        engine::RenderSettings::Current().shadowDistance = 25.0f;
+        r.Render();
+        const engine::RenderStats split = r.stats();
+        const auto withSplit = r.CaptureFrame();
+        const engine::RenderStats whole = drawWith([](auto& o) { o.splitAtShadowReach = false; });
+        const auto withoutSplit = r.CaptureFrame();
+        ASSERT_TRUE(withSplit && withoutSplit);
+        EXPECT_EQ(withSplit->rgba, withoutSplit->rgba);
+        EXPECT_EQ(split.drawCalls > whole.drawCalls, c.shadows);
+        drawWith([](auto& o) { o.splitAtShadowReach = true; });
+        engine::RenderSettings::Current().shadowDistance = reach;
     }
     engine::RenderQuality::Reset();
 }
