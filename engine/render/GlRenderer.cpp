@@ -10,6 +10,7 @@
 #include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowReach.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <epoxy/gl.h>
@@ -61,6 +62,8 @@ bool GlRenderer::Init() {
     litPrograms_[0].Define("lit", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 0\n", instances);
     litPrograms_[1].Define("lit, filtered shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 1\n", instances);
     litPrograms_[2].Define("lit, soft shadows", ShaderSources::kLitVertex, ShaderSources::kLitFragment, "#define SHADOW_TAPS 4\n", instances);
+    litOutside_.Define("lit, beyond the shadow map", ShaderSources::kLitVertex, ShaderSources::kLitFragment,
+                       "#define SHADOW_TAPS 1\n#define SHADOW_OUTSIDE 1\n", instances);
     depth_.Define("shadow", ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, "", instances);
     if (!sky_.Init() || !particles_.Init() || !ui_.Init()) {
         Log::Error("The renderer could not set up its passes on {}; nothing will be drawn", driverName_);
@@ -68,6 +71,7 @@ bool GlRenderer::Init() {
     }
     warmQueue_ = {&ui_.program(0, false), &ui_.program(2, false), &litPrograms_[1], &litPrograms_[0], &depth_, &sky_.program(), &sky_.sunProgram(),
                   &particles_.program(), &ui_.program(1, false), &ui_.program(0, true), &ui_.program(1, true), &ui_.program(2, true), &litPrograms_[2]};
+    warmQueue_.insert(warmQueue_.begin() + 5, &litOutside_);  // with the level's other lit programs
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     canPresent_ = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (canPresent_) {
@@ -85,6 +89,7 @@ void GlRenderer::Shutdown() {
     if (inFlight_) glDeleteSync(inFlight_);
     inFlight_ = nullptr;
     for (GlProgram& p : litPrograms_) p.Release();
+    litOutside_.Release();
     depth_.Release();
     meshes_.Release();
     instances_.Release();
@@ -213,8 +218,11 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
                                                                                 : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     {
+        // The stencil is cleared with the depth although nothing uses it: the software
+        // rasteriser then fills whole words, where a depth-only clear of a packed depth-stencil
+        // buffer reads and masks every pixel (a tenth of the processor time of a 1080p frame).
         GlTiming::Scope t;
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     if (view) DrawScene(*view, sun, rs, shadows, setup.softShadows);
     stats_.uiDrawCalls = ui_.Draw(uiItems_, w, h, static_cast<std::size_t>(cover + 1));
@@ -311,14 +319,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
     for (const DrawBatch& b : batches) {
         UseLit(b.shadowed && litShadowed_ ? litShadowed_ : &litPrograms_[0]);
         const Material& m = *b.material;
-        if (&m != litMaterial_) {
-            litMaterial_ = &m;
-            lit_->Set("uColor", m.color());
-            lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
-            lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
-            lit_->Set("uUnlit", m.unlit ? 1 : 0);
-            lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
-        }
+        SetMaterialUniforms(m);
         if (&m != lastState) {
             lastState = &m;
             m.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
@@ -331,6 +332,7 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
             lastMesh = b.mesh->get();
             glBindVertexArray(meshes_.Get(*b.mesh).vao);
         }
+        if (b.shadowed && lit_ == litShadowed_ && DrawSplitAtShadowReach(b)) continue;
         lit_->Set("uFirstInstance", b.firstInstance);
         GlTiming::Scope t;
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.subMesh.indexCount), GL_UNSIGNED_INT,
@@ -343,6 +345,62 @@ void GlRenderer::DrawBatches(const std::vector<DrawBatch>& batches) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::SetMaterialUniforms(const Material& m) {
+    if (&m == litMaterial_) return;
+    litMaterial_ = &m;
+    lit_->Set("uColor", m.color());
+    lit_->Set("uEmission", glm::vec3(m.GetColor("_EmissionColor", glm::vec4(0.0f))));
+    lit_->Set("uGloss", std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
+    lit_->Set("uUnlit", m.unlit ? 1 : 0);
+    lit_->Set("uTwoSided", m.doubleSided ? 1 : 0);
+}
+
+// The sea is one plane under the whole level and a stretch of road a 30 m batch: both take
+// shadows because they touch the sun's box, yet most of their pixels lie far beyond it, where
+// the lookup (half the cost of a shadowed pixel on the software rasteriser) reads the lit border.
+// The scissor keeps the geometry as it is, so each pixel is drawn once, with the same depth and
+// colour as a whole draw gives it.
+bool GlRenderer::DrawSplitAtShadowReach(const DrawBatch& b) {
+    if (!options_.splitAtShadowReach || !sceneView_ || b.count != 1 || !litOutside_.valid()) return false;
+    const auto& data = queue_.instanceData();
+    const std::size_t at = static_cast<std::size_t>(b.firstInstance) * RenderQueue::kInstanceTexels;
+    const glm::mat4 model(data[at], data[at + 1], data[at + 2], data[at + 3]);
+    const Bounds box = (*b.mesh)->bounds().Transformed(model);
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    const auto whole = ShadowReach::ScreenRect(box, sceneView_->viewProj, w, h);
+    if (!whole || whole->empty()) return false;
+    // Two texels past the map's edge: the filter (and the soft shadows' spread) reach no further.
+    const float limit = 1.0f + 4.0f / static_cast<float>(std::max(shadow_.size(), 1));
+    const PixelRect reach = ShadowReach::ScreenRect(box, sceneView_->viewProj, w, h, &shadow_.lightViewProj(), limit)
+                                .value_or(PixelRect{})
+                                .Intersect(*whole);
+    // Each part draws the batch again; below a thirty-second of the screen the saving is lost.
+    if (whole->area() - reach.area() < static_cast<long long>(w) * h / 32) return false;
+    const PixelRect outside[4] = {{whole->x0, whole->y0, whole->x1, reach.empty() ? whole->y1 : reach.y0},
+                                  {whole->x0, reach.empty() ? whole->y1 : reach.y1, whole->x1, whole->y1},
+                                  {whole->x0, reach.y0, reach.x0, reach.y1},
+                                  {reach.x1, reach.y0, whole->x1, reach.y1}};
+    glEnable(GL_SCISSOR_TEST);
+    auto draw = [&](const PixelRect& r) {
+        if (r.empty()) return;
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        lit_->Set("uFirstInstance", b.firstInstance);
+        GlTiming::Scope t;
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.subMesh.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.subMesh.firstIndex) * sizeof(std::uint32_t)),
+                                b.count);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(b.subMesh.indexCount / 3) * b.count;
+    };
+    draw(reach);
+    UseLit(&litOutside_);
+    SetMaterialUniforms(*b.material);
+    for (const PixelRect& r : outside) draw(r);
+    glDisable(GL_SCISSOR_TEST);
+    stats_.renderersDrawn += b.count;
+    return true;
+}
+
 void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings& rs, bool shadows, bool soft) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -352,11 +410,14 @@ void GlRenderer::DrawScene(const View& v, const Light* sun, const RenderSettings
     litShadowed_ = !shadows ? nullptr : &litPrograms_[soft && sun->shadows == Light::Shadows::Soft ? 2 : 1];
     SetFrameUniforms(litPrograms_[0], v, sun, rs, shadows);
     if (litShadowed_) SetFrameUniforms(*litShadowed_, v, sun, rs, shadows);
+    if (litShadowed_) SetFrameUniforms(litOutside_, v, sun, rs, shadows);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadow_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     lit_ = nullptr;
+    sceneView_ = &v;
     DrawBatches(queue_.opaqueBatches());
+    sceneView_ = nullptr;
     EndPass(RenderPass::Opaque);
 
     const Camera* cam = Camera::main();

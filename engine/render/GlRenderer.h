@@ -42,6 +42,9 @@ public:
         bool drawUi = true;
         bool instancing = true;    // repeated sub-meshes with one material drawn as one call
         bool filteredShadows = true;  // shadow edges filtered (PCF); off: the nearest texel (for comparisons)
+        // Large shadowed batches take the shadow lookup only where the map reaches on screen;
+        // off: every pixel of them does (the same picture, for comparisons).
+        bool splitAtShadowReach = true;
         // Draw every frame into the offscreen target and copy it to the window, instead of
         // straight into the window when nothing needs the target (screenshot runs keep it).
         bool alwaysOffscreen = false;
@@ -104,6 +107,11 @@ private:
     void EndPass(RenderPass pass);
     void SetFrameUniforms(GlProgram& p, const View& v, const Light* sun, const RenderSettings& rs, bool shadows);
     void DrawBatches(const std::vector<DrawBatch>& batches);
+    // A shadowed batch that reaches well beyond the shadow map on screen is drawn in parts under
+    // the scissor: with the lookup where the map can shade it, without it elsewhere (exactly the
+    // same colours). False when the batch is better drawn whole, as usual.
+    bool DrawSplitAtShadowReach(const DrawBatch& b);
+    void SetMaterialUniforms(const Material& m);
     void UseLit(GlProgram* p);
     void Present(int width, int height, bool direct);
     GLuint FinalFramebuffer() const;
@@ -114,6 +122,8 @@ private:
     std::string driverName_;
     GlProgram litPrograms_[3];  // no shadow lookup, one filtered lookup, four (soft)
     GlProgram* litShadowed_ = nullptr;  // this frame's, for batches that take shadows
+    GlProgram litOutside_;              // the shadowed lighting where the map cannot reach: no lookup
+    const View* sceneView_ = nullptr;   // while DrawScene draws
     GlProgram* lit_ = nullptr;          // in use
     const Material* litMaterial_ = nullptr;  // whose uniforms lit_ holds
     GlProgram depth_;

@@ -27,6 +27,14 @@ struct Bounds {
     glm::vec3 max{0.0f};
     glm::vec3 center() const { return (min + max) * 0.5f; }
     glm::vec3 extents() const { return (max - min) * 0.5f; }
+    // The tight axis-aligned box around this one moved by `m`.
+    Bounds Transformed(const glm::mat4& m) const {
+        const glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.0f));
+        const glm::vec3 e = extents();
+        glm::vec3 r(0.0f);
+        for (int i = 0; i < 3; ++i) r += glm::abs(glm::vec3(m[i])) * e[i];
+        return {c - r, c + r};
+    }
 };
 
 class Mesh {

@@ -38,13 +38,8 @@ Bounds MeshRenderer::WorldBoundsAt(const glm::mat4& m) const {
         const glm::vec3 p(m[3]);
         return {p, p};
     }
-    const Bounds& b = mesh->bounds();
     // Transforming the centre and the absolute-valued axes gives the tight box of the rotated box.
-    const glm::vec3 c = glm::vec3(m * glm::vec4(b.center(), 1.0f));
-    const glm::vec3 e = b.extents();
-    glm::vec3 r(0.0f);
-    for (int i = 0; i < 3; ++i) r += glm::abs(glm::vec3(m[i])) * e[i];
-    return {c - r, c + r};
+    return mesh->bounds().Transformed(m);
 }
 
 void MeshRenderer::OnEnable() { ComponentRegistry<MeshRenderer>::Add(*this); }

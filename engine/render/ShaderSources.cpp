@@ -80,6 +80,8 @@ void main() {
 // of a shader for every pixel, so choices are made when compiling, not per pixel. What the
 // pixels do is kept to the least: the lighting, the shadow's strength and the depth bias are
 // worked out per vertex, and only the shadow lookup and the fog's clamp vary across a face.
+// SHADOW_OUTSIDE (with SHADOW_TAPS) is the shadowed lighting where the map cannot reach: every
+// lookup there would read the lit border, so it is left out, and the sum is the same to the bit.
 const char* const ShaderSources::kLitFragment = R"(
 in vec3 vShadowed;
 #if SHADOW_TAPS
@@ -105,12 +107,16 @@ float Lit(vec2 uv, float z) {
 
 #if SHADOW_TAPS
 float ShadowFactor() {
+#ifdef SHADOW_OUTSIDE
+    return 1.0;
+#else
     vec3 p = vec3(vShadowPos.xy, min(vShadowPos.z, 1.0));
 #if SHADOW_TAPS == 1
     return Lit(p.xy, p.z);
 #else
     float o = uShadowTexel * 0.75;
     return 0.25 * (Lit(p.xy + vec2(o, o), p.z) + Lit(p.xy + vec2(-o, o), p.z) + Lit(p.xy + vec2(o, -o), p.z) + Lit(p.xy + vec2(-o, -o), p.z));
+#endif
 #endif
 }
 #endif
@@ -230,21 +236,18 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aFill;
 layout(location = 5) in vec4 aShape;
-layout(location = 6) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec2 vLocal;
 flat out vec4 vFill;
 flat out vec4 vShape;
-flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vLocal = aLocal;
     vFill = aFill;
     vShape = aShape;
-    vClip = aClip;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -253,8 +256,9 @@ void main() {
 // the software rasteriser would otherwise pay for every kind's code on every pixel. KIND 3 picks
 // the kind per quad from vShape.x: one program for the first frames, whose draw-time machine
 // code the software rasteriser generates once instead of once per variant. KIND 4 is the same
-// without sprites or clip rectangles, for a first frame that has neither (a loading screen):
-// the smaller the program, the sooner its machine code is ready. Shapes (vShape.x): 0 plain,
+// without sprites, for a first frame that has none (a loading screen): the smaller the
+// program, the sooner its machine code is ready. Clip rectangles are the scissor's (UiRenderer),
+// so no variant pays for them per pixel. Shapes (vShape.x): 0 plain,
 // 3 rounded rectangle, 4 circle. Fill (vFill): method 1 horizontal, 2 vertical, 3 radial;
 // amount; origin; clockwise. Local coordinates run 0..1 across the rectangle from its top-left
 // corner.
@@ -264,11 +268,9 @@ in vec4 vColor;
 in vec2 vLocal;
 flat in vec4 vFill;
 flat in vec4 vShape;
-flat in vec4 vClip;
 out vec4 fragColor;
 uniform sampler2D uSprite;
 uniform sampler2D uAtlas;
-uniform vec2 uScreen;
 const float TAU = 6.28318530718;
 
 #if FILL
@@ -305,10 +307,6 @@ float ShapeCoverage(vec2 p, vec4 shape) {
 }
 
 void main() {
-#if KIND != 4
-    vec2 frag = vec2(gl_FragCoord.x, uScreen.y - gl_FragCoord.y);
-    if (vClip.z > vClip.x && (frag.x < vClip.x || frag.y < vClip.y || frag.x > vClip.z || frag.y > vClip.w)) discard;
-#endif
 #if FILL
     if (!Filled(vLocal)) discard;
 #endif

@@ -11,6 +11,7 @@
 #include <future>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace engine {
 
@@ -84,7 +85,6 @@ bool UiRenderer::Init() {
     Attrib<Vertex>(3, 2, offsetof(Vertex, local));
     Attrib<Vertex>(4, 4, offsetof(Vertex, fill));
     Attrib<Vertex>(5, 4, offsetof(Vertex, shape));
-    Attrib<Vertex>(6, 4, offsetof(Vertex, clip));
     glBindVertexArray(0);
 
     // Finding the system fonts (fontconfig reads its caches) runs beside the rest of start-up;
@@ -171,18 +171,20 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& all, int width, int height, 
     boundSprite_ = whiteTexture_;
     glBindTexture(GL_TEXTURE_2D, boundSprite_);
     // Until every per-kind variant is readied, one program stands in for them: the smaller one
-    // while no sprite or clip rectangle needs the other (the first picture waits for its code).
-    if (variantsReady_ < 3) first_ = NeedsSpritesOrClips(items) ? &any_ : &lean_;
+    // while no sprite needs the other (the first picture waits for its code).
+    if (variantsReady_ < 3) first_ = NeedsSprites(items) ? &any_ : &lean_;
+    scissor_.reset();
+    glDisable(GL_SCISSOR_TEST);
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;
         // Text may overflow an empty rectangle; an image has nothing to show in one.
         const bool empty = item.max.x <= item.min.x || item.max.y <= item.min.y;
         if (empty && item.kind == UiDrawItem::Kind::Image) continue;
+        if (!ClipTo(item, height)) continue;
         QuadStyle s;
         s.color = item.color;
         s.fill = glm::vec4(0.0f);
         s.shape = glm::vec4(0.0f);
-        s.clip = item.clip ? glm::vec4(item.clipMin, item.clipMax) : glm::vec4(0.0f, 0.0f, -1.0f, -1.0f);
         s.rotation = item.rotationDegrees;
         s.pivot = item.min + item.pivot * (item.max - item.min);
         if (item.kind == UiDrawItem::Kind::Image) {
@@ -192,6 +194,7 @@ int UiRenderer::Draw(const std::vector<UiDrawItem>& all, int width, int height, 
         }
     }
     Flush();
+    glDisable(GL_SCISSOR_TEST);
     if (frame_ > 1) WarmNextVariant();
     glDisable(GL_BLEND);
     // Labels no longer drawn give their layouts up.
@@ -279,10 +282,34 @@ void UiRenderer::WarmNextVariant() {
     glBindVertexArray(0);
 }
 
-bool UiRenderer::NeedsSpritesOrClips(std::span<const UiDrawItem> items) {
+// Clip rectangles are the scissor's, not the shader's: on the software rasteriser a test in the
+// shader costs every pixel of every widget, clipped or not, while the scissor only narrows the
+// area drawn. A pixel is kept when its centre lies inside the rectangle, edges included.
+bool UiRenderer::ClipTo(const UiDrawItem& item, int height) {
+    std::optional<glm::ivec4> box;
+    if (item.clip) {
+        const auto first = [](float edge) { return static_cast<int>(std::ceil(static_cast<double>(edge) - 0.5)); };
+        const auto last = [](float edge) { return static_cast<int>(std::floor(static_cast<double>(edge) - 0.5)); };
+        const int x0 = first(item.clipMin.x), x1 = last(item.clipMax.x);
+        const int top = first(item.clipMin.y), bottom = last(item.clipMax.y);  // rows from the top
+        if (x1 < x0 || bottom < top) return false;
+        box = glm::ivec4(x0, height - 1 - bottom, x1 - x0 + 1, bottom - top + 1);  // GL rows run upwards
+    }
+    if (box == scissor_) return true;
+    Flush();
+    scissor_ = box;
+    if (box) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box->x, box->y, box->z, box->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    return true;
+}
+
+bool UiRenderer::NeedsSprites(std::span<const UiDrawItem> items) {
     for (const UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;
-        if (item.clip) return true;
         if (item.kind == UiDrawItem::Kind::Image && sprites_.Resolve(item.sprite).shape == SpriteInfo::Shape::Texture) return true;
     }
     return false;
@@ -310,7 +337,7 @@ void UiRenderer::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
     const glm::vec2 uvs[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     const glm::vec2 locals[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const auto base = static_cast<std::uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], s.color, locals[i], s.fill, s.shape, s.clip});
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], s.color, locals[i], s.fill, s.shape});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 

@@ -1,7 +1,8 @@
 // UiRenderer: draws the UI draw list over the 3D picture in one pass: images (tint, partial
 // fills, sprite textures or built-in shapes) and text from the glyph atlas. Quads are batched
-// into as few draw calls as the sprite textures allow; fills, shapes and clipping are worked out
-// per pixel in the shader so they cost no extra geometry.
+// into as few draw calls as the sprite textures and clip rectangles allow; fills and shapes are
+// worked out per pixel in the shader so they cost no extra geometry, clip rectangles by the
+// scissor.
 #pragma once
 
 #include "engine/render/FontSet.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -48,13 +50,11 @@ private:
         glm::vec2 local;
         glm::vec4 fill;
         glm::vec4 shape;
-        glm::vec4 clip;
     };
     struct QuadStyle {
         glm::vec4 color;
         glm::vec4 fill;
         glm::vec4 shape;
-        glm::vec4 clip;
         float rotation;  // degrees, clockwise on screen
         glm::vec2 pivot;
     };
@@ -82,15 +82,19 @@ private:
     // Readies one unfilled variant a frame (its draw-time code) while the first frames use any_.
     void WarmNextVariant();
 
-    // Whether the list has a sprite texture or a clip rectangle, which only any_ draws.
-    bool NeedsSpritesOrClips(std::span<const UiDrawItem> items);
+    // Whether the list has a sprite texture, which only any_ draws.
+    bool NeedsSprites(std::span<const UiDrawItem> items);
+    // Sets the scissor to the item's clip rectangle (or none), drawing what is queued first when
+    // it changes; false when the rectangle keeps no pixel.
+    bool ClipTo(const UiDrawItem& item, int height);
 
     GlProgram programs_[3][2];
     GlProgram any_;          // every kind, no fill: the first frames draw with this one program
-    GlProgram lean_;         // shapes and text only: a first frame without sprites or clips
+    GlProgram lean_;         // shapes and text only: a first frame without sprites
     GlProgram* first_ = nullptr;  // this frame's stand-in for variants not readied yet
     int variantsReady_ = 0;  // unfilled variants readied so far, in kWarmOrder
     glm::vec2 screen_{1.0f};
+    std::optional<glm::ivec4> scissor_;  // the clip rectangle in force (GL's x, y, width, height)
     GlProgram* current_ = nullptr;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint atlasTexture_ = 0;

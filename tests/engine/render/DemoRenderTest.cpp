@@ -13,6 +13,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderQuality.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -192,7 +193,9 @@ TEST_F(DemoRender, TheTimerRingAndTheBarShowOnlyTheirFilledParts) {
 TEST_F(DemoRender, ClipRectanglesCutWidgetsOff) {
     Open(640, 360);
     Frames(1);
-    // A plain red square whose right half lies outside its clip rectangle.
+    // A plain red square whose right half lies outside its clip rectangle; a pixel stays when its
+    // centre is inside, edges included. Then one clipped on all sides at fractional edges, one
+    // whose rectangle keeps no pixel, and one without a clip, which is drawn whole.
     engine::UiDrawItem item;
     item.min = {100, 100};
     item.max = {200, 200};
@@ -200,6 +203,20 @@ TEST_F(DemoRender, ClipRectanglesCutWidgetsOff) {
     item.clip = true;
     item.clipMin = {0, 0};
     item.clipMax = {150, 360};
+    engine::UiDrawItem boxed = item;
+    boxed.min = {300, 100};
+    boxed.max = {400, 200};
+    boxed.clipMin = {310.5f, 120.2f};
+    boxed.clipMax = {389.4f, 180.6f};
+    engine::UiDrawItem empty = item;
+    empty.min = {450, 100};
+    empty.max = {550, 200};
+    empty.clipMin = {500, 150};
+    empty.clipMax = {500.4f, 190};
+    engine::UiDrawItem whole = item;
+    whole.min = {100, 250};
+    whole.max = {200, 300};
+    whole.clip = false;
     engine::UiRenderer ui;
     ASSERT_TRUE(ui.Init());
     GLuint fbo = 0, color = 0;
@@ -211,16 +228,30 @@ TEST_F(DemoRender, ClipRectanglesCutWidgetsOff) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    EXPECT_EQ(ui.Draw({item}, 640, 360), 1);
+    EXPECT_EQ(ui.Draw({item, boxed, empty, whole}, 640, 360), 3) << "one draw per clip rectangle";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the clip must not reach what is drawn after the UI";
     auto red = [](int x, int y) {
         std::uint8_t p[4] = {};
         glReadPixels(x, 360 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return p[0] > 200 && p[1] < 50;
     };
     EXPECT_TRUE(red(120, 150));
-    EXPECT_TRUE(red(145, 150));
-    EXPECT_FALSE(red(155, 150)) << "outside the clip rectangle";
+    EXPECT_TRUE(red(149, 150)) << "centre 149.5 lies inside";
+    EXPECT_FALSE(red(150, 150)) << "outside the clip rectangle";
     EXPECT_FALSE(red(190, 150));
+    EXPECT_TRUE(red(100, 100));
+    // Fractional edges: columns 310..388 and rows 120..180 have their centres inside.
+    EXPECT_FALSE(red(309, 150));
+    EXPECT_TRUE(red(310, 150));
+    EXPECT_TRUE(red(388, 150));
+    EXPECT_FALSE(red(389, 150));
+    EXPECT_FALSE(red(350, 119));
+    EXPECT_TRUE(red(350, 120));
+    EXPECT_TRUE(red(350, 180));
+    EXPECT_FALSE(red(350, 181));
+    for (int x = 450; x < 550; x += 7) EXPECT_FALSE(red(x, 170)) << "a clip rectangle that keeps no pixel hides the widget";
+    EXPECT_TRUE(red(100, 250));
+    EXPECT_TRUE(red(199, 299));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &color);
     glDeleteFramebuffers(1, &fbo);
@@ -367,6 +398,21 @@ TEST_F(DemoRender, DrawingChoicesApplyOnTheNextFrameAndKeepThePicture) {
         engine::RenderQuality::Set(c.level);
         r.Render();
         EXPECT_EQ(r.stats().shadowCasters > 0, c.shadows);
+        // The ground reaches far past the shadow map (kept short here, so at HIGH too): split, it
+        // takes the lookup only where the map can shade it, drawn in more calls, to the same
+        // picture, the shadows on it included.
+        const float reach = engine::RenderSettings::Current().shadowDistance;
+        engine::RenderSettings::Current().shadowDistance = 25.0f;
+        r.Render();
+        const engine::RenderStats split = r.stats();
+        const auto withSplit = r.CaptureFrame();
+        const engine::RenderStats whole = drawWith([](auto& o) { o.splitAtShadowReach = false; });
+        const auto withoutSplit = r.CaptureFrame();
+        ASSERT_TRUE(withSplit && withoutSplit);
+        EXPECT_EQ(withSplit->rgba, withoutSplit->rgba);
+        EXPECT_EQ(split.drawCalls > whole.drawCalls, c.shadows);
+        drawWith([](auto& o) { o.splitAtShadowReach = true; });
+        engine::RenderSettings::Current().shadowDistance = reach;
     }
     engine::RenderQuality::Reset();
 }
