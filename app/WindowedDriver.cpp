@@ -34,6 +34,7 @@ engine::Json PadCommand(engine::WindowedSession& session, std::unique_ptr<engine
     const double value = hasAxis ? Driver::Number(c, "value") : 0.0;
     if (!pad) {
         std::string error;
+        session.events()->OpenGamepads();
         pad = engine::VirtualPad::Attach(&error);
         if (!pad) throw DriverError(error);
         session.events()->Poll();  // the pad device opens it

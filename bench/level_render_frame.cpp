@@ -36,6 +36,7 @@ struct Case {
     int height = 720;
     int quality = engine::RenderQuality::kDefaultLevel;
     bool filteredShadows = true;  // off: the nearest shadow texel alone, as before filtering
+    bool splitAtShadowReach = true;  // off: large shadowed batches take the lookup on every pixel
 };
 
 // CPU time of the whole process (the rasteriser's threads included): on a shared machine it
@@ -64,6 +65,7 @@ void LevelFrame(benchmark::State& state, Case c) {
     engine::GlRenderer::Options opts;
     opts.followQuality = true;
     opts.filteredShadows = c.filteredShadows;
+    opts.splitAtShadowReach = c.splitAtShadowReach;
     benchgame::Game game(rt, c.level, [&] { renderer = engine::GlRenderer::Install(rt, opts); });
     if (!renderer) {
         state.SkipWithError("the renderer did not start");
@@ -147,9 +149,13 @@ LEVEL_FRAME(level1_720p_high, 0, 1280, 720, kHigh);
 LEVEL_FRAME(level1_1080p_low, 0, 1920, 1080, kLow);
 LEVEL_FRAME(level1_1080p_medium, 0, 1920, 1080, kMedium);
 LEVEL_FRAME(level1_1080p_high, 0, 1920, 1080, kHigh);
-// What the filtered shadow edges cost: MEDIUM with the nearest texel alone.
+// What the filtered shadow edges cost: MEDIUM and HIGH with the nearest texel alone.
 LEVEL_FRAME(level1_720p_medium_unfiltered_shadows, 0, 1280, 720, kMedium, false);
+LEVEL_FRAME(level1_720p_high_unfiltered_shadows, 0, 1280, 720, kHigh, false);
 LEVEL_FRAME(level1_1080p_medium_unfiltered_shadows, 0, 1920, 1080, kMedium, false);
+// What drawing the sea and long road batches apart at the shadow map's reach saves.
+LEVEL_FRAME(level1_720p_medium_unsplit, 0, 1280, 720, kMedium, true, false);
+LEVEL_FRAME(level1_1080p_medium_unsplit, 0, 1920, 1080, kMedium, true, false);
 LEVEL_FRAME(level6_planks_720p_medium, 5, 1280, 720, kMedium);
 LEVEL_FRAME(level6_planks_1080p_medium, 5, 1920, 1080, kMedium);
 LEVEL_FRAME(level10_grand_tour_720p_medium, 9, 1280, 720, kMedium);

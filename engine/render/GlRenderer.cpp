@@ -218,9 +218,10 @@ void GlRenderer::DrawFrame(const FrameSetup& setup) {
                                                                                 : glm::vec4(SkyPass::BelowColor(rs), 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     {
-        // The stencil is cleared with the depth although nothing uses it: the software
-        // rasteriser then fills whole words, where a depth-only clear of a packed depth-stencil
-        // buffer reads and masks every pixel (a tenth of the processor time of a 1080p frame).
+        // With the stencil too, should the window's frame buffer have one (nothing uses it): the
+        // software rasteriser clears a depth next to a stencil by reading and masking every
+        // pixel in turn, a tenth of a 1080p frame's processor time; cleared together, or with no
+        // stencil there (the offscreen target), it is a plain fill.
         GlTiming::Scope t;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }

@@ -8,12 +8,22 @@ namespace engine {
 
 SdlEventPump::SdlEventPump(Runtime& rt, SdlWindow* window) : rt_(rt), window_(window) {
     if (window_) {
-        gamepad_.Open();
+        gamepadsPending_ = true;
         SyncSizes();
     }
 }
 
+// SDL's controller support scans the input devices and loads its mappings: the first picture
+// does not wait for that, and pads already plugged in arrive as added devices a frame later.
+void SdlEventPump::OpenGamepads() {
+    if (!gamepadsPending_) return;
+    gamepadsPending_ = false;
+    gamepad_.Open();
+}
+
 void SdlEventPump::Poll() {
+    if (polled_) OpenGamepads();
+    polled_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
 }

@@ -23,8 +23,11 @@ public:
     // `window` may be null (tests feed events by hand).
     SdlEventPump(Runtime& rt, SdlWindow* window);
 
-    // Drains SDL's queue.
+    // Drains SDL's queue. From the second poll on (the first picture is out by then) the pads
+    // are open too.
     void Poll();
+    // Opens SDL's controller support now if it is not yet (a virtual pad plugged in by a script).
+    void OpenGamepads();
     void Handle(const SDL_Event& e);
     // Sends the quit notice (once) and ends the loop.
     void Quit();
@@ -54,6 +57,8 @@ private:
     bool hidden_ = false;
     bool background_ = false;
     bool quit_ = false;
+    bool gamepadsPending_ = false;
+    bool polled_ = false;
 };
 
 }  // namespace engine

@@ -8,15 +8,14 @@
 namespace engine {
 
 namespace {
-void SetGlAttributes(int stencilBits) {
+void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The renderer draws straight into the window when nothing needs an offscreen copy. The
-    // stencil goes unused, but with it the depth is cleared as whole words (see GlRenderer).
+    // The renderer draws straight into the window when nothing needs an offscreen copy.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 }  // namespace
 
@@ -31,6 +30,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Config& config) {
         Log::Error("The window cannot open: SDL video did not start ({})", SDL_GetError());
         return nullptr;
     }
+    SetGlAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<SdlWindow> w(new SdlWindow());
@@ -39,12 +39,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const Config& config) {
     if (config.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 64 && usable.h >= 64) {
         size = glm::min(size, glm::ivec2(usable.w, usable.h));
     }
-    // A display without a depth-stencil pixel format gets a window with depth alone.
-    for (int stencilBits : {8, 0}) {
-        SetGlAttributes(stencilBits);
-        w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-        if (w->window_) break;
-    }
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (!w->window_) {
         Log::Error("The window cannot open on the '{}' video driver: {}", SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
                    SDL_GetError());

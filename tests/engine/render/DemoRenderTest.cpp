@@ -90,6 +90,22 @@ protected:
     std::unique_ptr<engine::WindowedSession> session;
 };
 
+// The first picture does not wait for SDL's controller support: pads open from the second
+// frame on, or at once when asked for (a script plugging in a virtual pad).
+TEST_F(DemoRender, PadsOpenOnceTheFirstPictureIsOut) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "another test left controller support running";
+    Open(320, 180);
+    Frames(1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    Frames(1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    session.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "closed with the window";
+    Open(320, 180);
+    session->events()->OpenGamepads();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
 TEST_F(DemoRender, TheWindowSizeIsTheScreenSize) {
     Open(1024, 600);
     EXPECT_EQ(engine::Screen::width(), 1024);

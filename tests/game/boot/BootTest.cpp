@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AOAManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/boot/LoadingScreen.h"
 #include "game/core/DataManager.h"
 #include "game/core/uiFade.h"
@@ -61,6 +62,25 @@ TEST(BootTest, FiveSegmentsWithoutAnAdFillIn5sThenHomeLoadsBehindTheFade) {
     PlayerData fresh;
     fresh.carColorStatus[0].colors[static_cast<std::size_t>(fresh.colorCar[0])] = 1;
     EXPECT_EQ(saved->ToJsonText(), fresh.ToJsonText());
+}
+
+// The sound slots are filled once the loading screen's first picture is out (the second frame),
+// each with its clip from the sounds file; the volumes are there from the start.
+TEST(BootTest, TheSoundSlotsGetTheirClipsFromTheSecondFrame) {
+    gametest::GameHarness h(gametest::HarnessOptions::Scripted());
+    h.Boot();
+    ASSERT_TRUE(SoundManager::ins);
+    const SoundManager& sm = *SoundManager::ins;
+    const SoundInfor* slots[] = {&sm.bgMusic, &sm.bgMenu, &sm.UIClick, &sm.win, &sm.carExplosion, &sm.impact};
+    for (const SoundInfor* s : slots) EXPECT_EQ(s->Clip, nullptr);
+    h.Frames(1);
+    for (const SoundInfor* s : slots) EXPECT_EQ(s->Clip, nullptr) << "nothing is read beside the first frame";
+    h.Frames(1);
+    for (const SoundInfor* s : slots) {
+        ASSERT_NE(s->Clip, nullptr);
+        EXPECT_GT(s->Clip->frames(), 0u);
+    }
+    EXPECT_NE(sm.bgMusic.Clip, sm.UIClick.Clip);
 }
 
 TEST(BootTest, AnAppOpenAdLoadedDuringSegmentTwoSpeedsUpTheRemainingSegments) {
