@@ -187,7 +187,7 @@ void CanvasGameplay::EndHint(int shownAt) {
 std::string CanvasGameplay::KeysHint(const Bindings& b) {
     return "Keys: " + b.KeysText(Action::Accelerate) + " gas · " + b.KeysText(Action::Reverse) + " reverse · " +
            b.KeysText(Action::SteerLeft) + " | " + b.KeysText(Action::SteerRight) + " steer · " + b.KeysText(Action::Camera) +
-           " camera · " + b.KeysText(Action::Pause) + " pause";
+           " camera · " + b.KeysText(Action::Pause) + " pause · " + b.KeysText(Action::Restart) + " restart";
 }
 
 bool CanvasGameplay::IsPlaying() const {

@@ -46,7 +46,9 @@ TEST_F(KeyBindingsTest, ASlotTakesTheNextKeyStoresItAndTheNextLevelDrivesWithIt)
 
     rig.ui().CloseUI(UIID::UICKeyBindings);
     ASSERT_TRUE(rig.StartLevel(0));
-    EXPECT_NE(Text(gametest::LevelRig::kHud + std::string("obj_UIgame/objTut/Line3")).find("J / UP gas"), std::string::npos) << "the hint names the new key";
+    const std::string hint = Text(gametest::LevelRig::kHud + std::string("obj_UIgame/objTut/Line3"));
+    EXPECT_NE(hint.find("J / UP gas"), std::string::npos) << "the hint names the new key: " << hint;
+    EXPECT_NE(hint.find("R restart"), std::string::npos) << "and the restart: " << hint;
     engine::Input::SetKey(KeyCode::J, true);
     rig.Frames(2);
     EXPECT_GT(rig.car().v, 0.0f) << "J presses the accelerator";
